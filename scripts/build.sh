@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures once and builds. Usage: build.sh [release|sanitize] ; prints the build folder.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+case "$kind" in
+  release)  dir="$root/build";      extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) dir="$root/build-asan"; extra=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON) ;;
+  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+esac
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" "${launcher[@]}" >&2
+fi
+cmake --build "$dir" -j"$(nproc)" >&2
+echo "$dir"

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and plays the game in a window. Extra arguments go to the game
+# (for example --scene NAME, --language fr, --headless --frames 600).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+dir="$("$root/scripts/build.sh" release)"
+args=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ ! " ${args[*]} " =~ " --headless " ]]; then
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless for 600 frames." >&2
+  echo "Run it on a desktop to play in a window." >&2
+  args=(--headless --frames 600 "${args[@]}")
+fi
+exec "$dir/game" "${args[@]}"
