@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib { class Server; }
+
+namespace engine::platform {
+
+struct HttpRequestIn {
+    std::string method;
+    std::string path;                                 // absolute path, escapes decoded
+    std::multimap<std::string, std::string> query;    // decoded query parameters
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+};
+
+struct HttpResponseOut {
+    int status = 200;
+    std::string contentType = "text/plain";
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+};
+
+// An HTTP listener (cpp-httplib). The handler runs on the listener's threads, several at
+// once; it may block (for example until the main thread has answered). A handler that
+// throws answers 500. Bound to the loopback address unless the options name another one.
+class HttpListener final {
+public:
+    using Handler = std::function<void(const HttpRequestIn&, HttpResponseOut&)>;
+
+    struct Options {
+        std::string bindAddress = "127.0.0.1";
+        int port = 0;   // 0: any free port (see Port())
+    };
+
+    HttpListener();
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    // Binds and starts accepting; logs and returns false when the address or port is
+    // unavailable. Stops a listener already running first.
+    bool Start(const Options& options, Handler handler);
+    // Stops accepting and waits for the listener thread. Safe to call when stopped.
+    void Stop();
+
+    bool IsListening() const;
+    int Port() const { return port_; }
+    const std::string& Address() const { return address_; }
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string address_;
+};
+
+} // namespace engine::platform

@@ -1,0 +1,124 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine::platform {
+namespace fs = std::filesystem;
+
+Preferences::Preferences(fs::path file) : file_(std::move(file)) { Load(); }
+
+void Preferences::Load() {
+    values_ = nlohmann::json::object();
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    auto text = ReadFile(file_);
+    if (!text) {
+        Log::Error("Preferences: could not read " + file_.string() + "; using defaults");
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        KeepCorruptFileAside("is not valid JSON");
+        return;
+    }
+    if (!parsed.is_object()) {
+        KeepCorruptFileAside("does not hold a JSON object");
+        return;
+    }
+    // Values of other kinds are dropped one by one; the rest of the store survives.
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_number() || v.is_string()) {
+            values_[it.key()] = v;
+        } else {
+            Log::Warning("Preferences: key \"" + it.key() + "\" in " + file_.string() +
+                         " holds no int, float or string; ignored");
+        }
+    }
+}
+
+void Preferences::KeepCorruptFileAside(const std::string& reason) {
+    fs::path backup = file_;
+    backup += ".corrupt";
+    std::error_code ec;
+    for (int n = 1; fs::exists(backup, ec) && n < 1000; ++n) {
+        backup = file_;
+        backup += ".corrupt." + std::to_string(n);
+    }
+    fs::rename(file_, backup, ec);
+    if (ec) {
+        Log::Error("Preferences: " + file_.string() + " " + reason +
+                   " and could not be kept aside (" + ec.message() + "); using defaults");
+    } else {
+        Log::Error("Preferences: " + file_.string() + " " + reason + "; kept as " +
+                   backup.string() + "; using defaults");
+    }
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number_integer()) return fallback;
+    if (it->is_number_unsigned()) {
+        auto u = it->get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? fallback : static_cast<int>(u);
+    }
+    auto i = it->get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(i);
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number_float()) return fallback;
+    return static_cast<float>(it->get<double>());
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string()) return std::string(fallback);
+    return it->get<std::string>();
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.contains(key); }
+
+void Preferences::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+    Save();
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    // JSON has no NaN or infinity; such a value would make the file unreadable.
+    if (!std::isfinite(value)) {
+        Log::Warning("Preferences: float for \"" + std::string(key) + "\" is not finite; not stored");
+        return;
+    }
+    values_[std::string(key)] = static_cast<double>(value);
+    Save();
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = std::string(value);
+    Save();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (values_.erase(std::string(key)) > 0) Save();
+}
+
+void Preferences::DeleteAll() {
+    values_ = nlohmann::json::object();
+    Save();
+}
+
+bool Preferences::Save() {
+    // Invalid UTF-8 in a string is replaced rather than failing the whole write.
+    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return WriteFileAtomic(file_, text);
+}
+
+} // namespace engine::platform

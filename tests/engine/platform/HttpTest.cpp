@@ -1,0 +1,142 @@
+#include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/HttpListener.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace engine::platform {
+namespace {
+
+// A loopback server: "/ok" answers 200, "/missing" 404 with a body, "/stall" holds the
+// request until the test ends (so a client time-out is certain, whatever the timing).
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        MainThread::MarkCurrentAsMain();
+        ASSERT_TRUE(listener.Start({}, [this](const HttpRequestIn& req, HttpResponseOut& res) {
+            if (req.path == "/ok") {
+                res.body = "hello " + (req.query.count("q") ? req.query.find("q")->second : "");
+            } else if (req.path == "/missing") {
+                res.status = 404;
+                res.body = "not here";
+            } else if (req.path == "/stall") {
+                std::unique_lock lock(mutex);
+                release.wait(lock, [this] { return released; });
+            } else if (req.path == "/throw") {
+                throw std::runtime_error("boom");
+            } else {
+                res.status = 400;
+            }
+        }));
+    }
+    void TearDown() override {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+        listener.Stop();
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(listener.Port()) + path;
+    }
+
+    // Runs the main-thread queue until the callback has come (bounded, never a fixed sleep).
+    HttpResult GetAndWait(CurlHttpClient& client, const std::string& url, double timeout) {
+        std::optional<HttpResult> result;
+        int calls = 0;
+        client.Get(url, timeout, [&](const HttpResult& r) {
+            result = r;
+            ++calls;
+            EXPECT_TRUE(MainThread::IsMainThread());
+        });
+        for (int i = 0; i < 20000 && !result; ++i) {
+            MainThread::Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        MainThread::Drain();
+        EXPECT_EQ(calls, 1);
+        return result.value_or(HttpResult{false, -1, "", "no callback"});
+    }
+
+    HttpListener listener;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+};
+
+TEST_F(HttpTest, ListenerIsOnLoopbackByDefault) {
+    EXPECT_EQ(listener.Address(), "127.0.0.1");
+    EXPECT_TRUE(listener.IsListening());
+    EXPECT_GT(listener.Port(), 0);
+}
+
+TEST_F(HttpTest, SuccessCarriesStatusAndBody) {
+    CurlHttpClient client;
+    HttpResult r = GetAndWait(client, Url("/ok?q=there"), 5.0);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "hello there");
+}
+
+TEST_F(HttpTest, ErrorStatusIsAFailureWithItsBody) {
+    CurlHttpClient client;
+    HttpResult r = GetAndWait(client, Url("/missing"), 5.0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body, "not here");
+    EXPECT_EQ(r.error, "HTTP 404");
+}
+
+TEST_F(HttpTest, TimeOutIsAFailure) {
+    CurlHttpClient client;
+    HttpResult r = GetAndWait(client, Url("/stall"), 0.2);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "timed out");
+}
+
+TEST_F(HttpTest, HandlerThatThrowsAnswers500) {
+    LogCapture log;
+    CurlHttpClient client;
+    HttpResult r = GetAndWait(client, Url("/throw"), 5.0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 500);
+    EXPECT_TRUE(log.Contains("boom"));
+}
+
+TEST_F(HttpTest, RefusedConnectionAndOtherSchemesFail) {
+    CurlHttpClient client;
+    HttpListener closed;
+    ASSERT_TRUE(closed.Start({}, nullptr));
+    std::string deadUrl = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/";
+    closed.Stop();
+    EXPECT_FALSE(GetAndWait(client, deadUrl, 5.0).ok);
+    HttpResult file = GetAndWait(client, "file:///etc/hostname", 5.0);
+    EXPECT_FALSE(file.ok);
+    EXPECT_TRUE(file.body.empty());
+}
+
+TEST_F(HttpTest, PortInUseIsLoggedAndRefused) {
+    LogCapture log;
+    HttpListener second;
+    HttpListener::Options options;
+    options.port = listener.Port();
+    EXPECT_FALSE(second.Start(options, nullptr));
+    EXPECT_FALSE(second.IsListening());
+    EXPECT_TRUE(log.Contains("could not listen"));
+}
+
+} // namespace
+} // namespace engine::platform
