@@ -1,6 +1,12 @@
-# Sound clips: synthesised into a staging folder; the "sounds" bundle is packed from it.
+# Sound clips: synthesised into a staging folder, then packed as the shipped "sounds" bundle
+# (the shipped data folder followed by the bundle's name).
 set(SOUNDS_SRC_DIR ${CMAKE_BINARY_DIR}/staging/sounds_src)
+set(SOUNDS_SRC_STAMP ${CMAKE_BINARY_DIR}/staging/sounds_src.stamp)
 game_content_step(NAME sounds
-  OUTPUT ${SOUNDS_SRC_DIR}/manifest.txt
-  COMMAND $<TARGET_FILE:soundsynth> --out ${SOUNDS_SRC_DIR}
+  OUTPUT ${SOUNDS_SRC_STAMP}
+  COMMAND $<TARGET_FILE:soundsynth> --out ${SOUNDS_SRC_DIR} --stamp ${SOUNDS_SRC_STAMP}
   DEPENDS soundsynth)
+game_content_step(NAME sounds-bundle
+  OUTPUT ${GAME_ASSETS_DIR}/StreamingAssets/sounds
+  COMMAND $<TARGET_FILE:bundlepack> ${SOUNDS_SRC_DIR} ${GAME_ASSETS_DIR}/StreamingAssets/sounds
+  DEPENDS bundlepack ${SOUNDS_SRC_STAMP})

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/Sounds.h"
+#include "engine/assets/AssetBundle.h"
 #include "tools/ToolRun.h"
 
 namespace {
@@ -110,6 +111,18 @@ TEST_F(SoundSynthTest, MusicLoopsOutlastTheCrossFade) {
         ASSERT_TRUE(info.valid) << loop;
         EXPECT_GT(info.seconds, MUSIC_CROSS_FADE_SECONDS) << loop;
     }
+}
+
+// The build packs the clips into the shipped "sounds" bundle, one entry per name.
+TEST(SoundsBundle, ShipsEveryClipAndNothingElse) {
+    auto bundle = engine::assets::AssetBundle::LoadFromFile(std::string(GAME_ASSETS_DIR) + "/StreamingAssets/sounds");
+    ASSERT_TRUE(bundle);
+    std::vector<std::string> expected;
+    for (std::string_view name : Sounds::ALL) expected.push_back(std::string(name) + ".wav");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> stored = bundle->AssetNames();
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, expected);
 }
 
 } // namespace

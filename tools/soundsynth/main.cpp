@@ -1,10 +1,11 @@
 // soundsynth: writes the game's sound clips, one 16-bit mono WAV per sound name.
 //
-//   soundsynth --out DIR
+//   soundsynth --out DIR [--stamp FILE]
 //
-// Every name of the game's sound table gets DIR/<name>.wav; the output is the same,
-// byte for byte, on every run. DIR/manifest.txt (one clip file name a line) is written
-// last, so its presence means the whole set is complete.
+// Every name of the game's sound table gets DIR/<name>.wav, and nothing else goes into
+// DIR, so the folder can be packed as it is. The output is the same, byte for byte, on
+// every run. FILE (one clip file name a line) is written last, so its presence means the
+// whole set is complete.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,16 +19,18 @@
 
 int main(int argc, char** argv) {
     std::filesystem::path out;
+    std::filesystem::path stamp;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) out = argv[++i];
+        else if (arg == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else {
-            std::fprintf(stderr, "soundsynth: unknown argument '%s'\nusage: soundsynth --out DIR\n", argv[i]);
+            std::fprintf(stderr, "soundsynth: unknown argument '%s'\nusage: soundsynth --out DIR [--stamp FILE]\n", argv[i]);
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: soundsynth --out DIR\n");
+        std::fprintf(stderr, "usage: soundsynth --out DIR [--stamp FILE]\n");
         return 2;
     }
     std::error_code error;
@@ -50,10 +53,11 @@ int main(int argc, char** argv) {
         }
         manifest += file + "\n";
     }
-    std::ofstream stream(out / "manifest.txt", std::ios::binary | std::ios::trunc);
+    if (stamp.empty()) return 0;
+    std::ofstream stream(stamp, std::ios::binary | std::ios::trunc);
     stream << manifest;
     if (!stream.flush()) {
-        std::fprintf(stderr, "soundsynth: cannot write %s\n", (out / "manifest.txt").c_str());
+        std::fprintf(stderr, "soundsynth: cannot write %s\n", stamp.c_str());
         return 1;
     }
     return 0;
