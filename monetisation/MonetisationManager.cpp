@@ -1,0 +1,260 @@
+#include "monetisation/MonetisationManager.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "monetisation/MonetisationJson.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Orvex::MonetisationManager {
+namespace fs = std::filesystem;
+using engine::Log;
+namespace {
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// A stored file that cannot be read is moved aside so it can be looked at, and never
+// silently replaced.
+void KeepAside(const fs::path& path, const char* relative) {
+    fs::path backup = path;
+    backup += ".bak";
+    std::error_code ec;
+    fs::rename(path, backup, ec);
+    if (ec) {
+        Log::Error(std::string("[MM] ") + relative + " cannot be read and could not be kept aside (" + ec.message() +
+                   "); defaults are used");
+        return;
+    }
+    Log::Error(std::string("[MM] ") + relative + " cannot be read; kept as " + backup.filename().string() +
+               ", defaults are used");
+}
+
+std::optional<std::string> ReadShippedDefaultConfig() {
+    return engine::ReadFile(engine::Paths::AssetsDir() / "Resources" / "MM" / "defaultConfig.json");
+}
+
+} // namespace
+
+const char* MonetisationManager::StateName(State state) {
+    switch (state) {
+    case State::None: return "None";
+    case State::DownloadingConfig: return "DownloadingConfig";
+    case State::Ready: return "Ready";
+    case State::DisplayingItem: return "DisplayingItem";
+    }
+    return "None";
+}
+
+MonetisationManager::MonetisationManager()
+    : _clock(std::make_shared<SystemMonetisationClock>()), _defaultConfigLoader(ReadShippedDefaultConfig) {}
+
+MonetisationManager::~MonetisationManager() = default;
+
+void MonetisationManager::SetClock(std::shared_ptr<const MonetisationClock> clock) {
+    if (clock) _clock = std::move(clock);
+}
+void MonetisationManager::SetAdvertDispatch(std::shared_ptr<AdvertDispatch> dispatch) {
+    _advertDispatch = std::move(dispatch);
+}
+void MonetisationManager::SetAnalytics(std::shared_ptr<MonetisationAnalytics> analytics) {
+    _analytics = std::move(analytics);
+}
+void MonetisationManager::SetDefaultConfigLoader(DefaultConfigLoader loader) { _defaultConfigLoader = std::move(loader); }
+void MonetisationManager::SetDefaultImageInstaller(DefaultImageInstaller installer) {
+    _defaultImageInstaller = std::move(installer);
+}
+
+fs::path MonetisationManager::LocalFolderPath() { return engine::Paths::PersistentDataDir() / LOCAL_FOLDER; }
+fs::path MonetisationManager::LocalCofigPath() { return engine::Paths::PersistentDataDir() / LOCAL_CONFIG_PATH; }
+fs::path MonetisationManager::LocalSettingsPath() { return engine::Paths::PersistentDataDir() / LOCAL_SETTINGS_PATH; }
+fs::path MonetisationManager::LocalImagesPath() { return engine::Paths::PersistentDataDir() / LOCAL_IMAGES_PATH; }
+
+void MonetisationManager::DebugLog(const std::string& text) const {
+    if (EnableDebugLogs) Log::Info(text);
+}
+
+// ---- start-up and files ----
+
+void MonetisationManager::Init(const std::string& platformName, std::function<void()> initComplete) {
+    _initCompleteCallback = std::move(initComplete);
+    platform = platformName;
+    DebugLog("[MM] Initting");
+    if (!_advertDispatch) {
+        AdManagerSetupComplete();
+        return;
+    }
+    std::weak_ptr<int> alive = _alive;
+    _advertDispatch->Setup([this, alive] {
+        if (!alive.expired()) AdManagerSetupComplete();
+    });
+}
+
+void MonetisationManager::ManuallyCompletedInit() { _initCompleteCallback = nullptr; }
+
+void MonetisationManager::AdManagerSetupComplete() {
+    DebugLog("[MM] AdManagerSetupComplete");
+    LoadLocalSettings();
+    LoadLocallyStoredConfig();
+    CheckFilesForUpdate(_initCompleteCallback);
+    TrackMonetisationEvent("SessionStart", {});
+}
+
+void MonetisationManager::LoadLocalSettings() {
+    DebugLog("[MM] LoadLocalSettings");
+    const fs::path path = LocalSettingsPath();
+    std::optional<MonetisationSettings> stored;
+    if (Exists(path)) {
+        if (auto text = engine::ReadFile(path)) stored = ParseMonetisationSettings(*text, LOCAL_SETTINGS_PATH);
+        if (!stored) KeepAside(path, LOCAL_SETTINGS_PATH);
+    }
+    if (stored) {
+        _settings = std::move(*stored);
+    } else {
+        _settings = MonetisationSettings{};
+        _settings->DateTimeOfLastChecked = FormatStoredDate(Now());
+        SaveSettings();
+    }
+    DebugLog("[MM] LoadLocalSettings -- " + ToJson(*_settings));
+}
+
+void MonetisationManager::LoadLocallyStoredConfig() {
+    const fs::path path = LocalCofigPath();
+    std::optional<MonetisationConfig> stored;
+    if (Exists(path)) {
+        DebugLog("[MM] LoadLocallyStoredConfig");
+        if (auto text = engine::ReadFile(path)) stored = ParseMonetisationConfig(*text, LOCAL_CONFIG_PATH);
+        if (!stored) KeepAside(path, LOCAL_CONFIG_PATH);
+    }
+    if (stored) _config = std::move(*stored);
+    else InstallDefaultConfig();
+    ConfigurationUpdated();
+}
+
+void MonetisationManager::InstallDefaultConfig() {
+    std::optional<MonetisationConfig> fallback;
+    if (_defaultConfigLoader) {
+        if (auto text = _defaultConfigLoader()) fallback = ParseMonetisationConfig(*text, "MM/defaultConfig");
+    }
+    if (!fallback) {
+        // Nothing is written, so a later start can still install a mended default.
+        Log::Error("[MM] The default configuration MM/defaultConfig is missing or unreadable; no triggers are set");
+        _config = MonetisationConfig{};
+        return;
+    }
+    _config = std::move(*fallback);
+    if (_defaultImageInstaller) _defaultImageInstaller(LocalImagesPath() / "defaultPopupImage.png");
+    SaveConfig();
+}
+
+void MonetisationManager::ConfigurationUpdated() {
+    const bool missingGuids = std::any_of(_config->Triggers.begin(), _config->Triggers.end(),
+                                          [](const MonetisationTrigger& t) { return t.TriggerGuid.empty(); });
+    AssignGUIDs();
+    // Kept in the file so the trigger's counters carry over to the next start.
+    if (missingGuids) {
+        Log::Info("[MM] Triggers without a GUID were given one; the configuration file now keeps it");
+        SaveConfig();
+    }
+    SaveSettings();
+    _currentState = State::Ready;
+    PreloadAdIDs();
+}
+
+void MonetisationManager::AssignGUIDs() {
+    if (!_config) return;
+    for (MonetisationTrigger& trigger : _config->Triggers) trigger.AssignGUID();
+}
+
+void MonetisationManager::SaveConfig() {
+    if (_config) engine::WriteFileAtomic(LocalCofigPath(), ToJson(*_config));
+}
+
+void MonetisationManager::SaveSettings() {
+    if (_settings) engine::WriteFileAtomic(LocalSettingsPath(), ToJson(*_settings));
+}
+
+void MonetisationManager::PreloadAdIDs() {
+    if (_advertDispatch && _config) _advertDispatch->PreloadAdIDs(*_config);
+}
+
+// ---- update check (the online update is switched off: no request is ever sent) ----
+
+void MonetisationManager::CheckFilesForUpdate(std::function<void()> completedUpdatingFiles) {
+    if (_currentState == State::DisplayingItem) return;
+    DebugLog("[MM] CheckFilesForUpdate");
+    if (IsTestGroupAssigned()) {
+        DebugLog("[MM] Test Group Assigned, checking config for update");
+        CheckForConfigUpdates(std::move(completedUpdatingFiles));
+    }
+}
+
+void MonetisationManager::CheckForConfigUpdates(std::function<void()> completedUpdatingFiles) {
+    if (CanCheckForConfigUpdates() && _settings) {
+        DebugLog("[MM] Begin download of config file");
+        DownloadConfig(_settings->TestGroup, std::move(completedUpdatingFiles));
+        return;
+    }
+    if (completedUpdatingFiles) completedUpdatingFiles();
+}
+
+bool MonetisationManager::CanCheckForConfigUpdates() {
+    if (!_config) return true;
+    if (!_settings) return false;
+    const StoredTime now = Now();
+    const long long seconds = SecondsBetween(ParseStoredDate(_settings->DateTimeOfLastChecked), now);
+    DebugLog("[MM] CanCheckForConfigUpdates seconds since last checked " + std::to_string(seconds));
+    if (seconds < _config->SecondsBeforeCheckingForUpdate) return false;
+    _settings->DateTimeOfLastChecked = FormatStoredDate(now);
+    return true;
+}
+
+void MonetisationManager::DownloadConfig(int, std::function<void()> completedUpdatingFiles) {
+    static_assert(!ONLINE_UPDATE_ENABLED, "the online configuration update is not built");
+    _currentState = State::DownloadingConfig;
+    _currentState = _config ? State::Ready : State::None;
+    if (completedUpdatingFiles) completedUpdatingFiles();
+}
+
+// ---- app lifecycle and analytics ----
+
+void MonetisationManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        _pausedTime = Now();
+        _hasApplicationPaused = true;
+        return;
+    }
+    if (!_hasApplicationPaused) return;
+    CheckFilesForUpdate(nullptr);
+    const double minutes = static_cast<double>(SecondsBetween(_pausedTime, Now())) / 60.0;
+    Log::Info("[MM] Minutes since paused " + std::to_string(minutes));
+    if (minutes > 2.0 && (_currentState == State::None || _currentState == State::Ready))
+        TrackMonetisationEvent("SessionStart", {});
+}
+
+void MonetisationManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        _hasApplicationLostFocus = true;
+        return;
+    }
+    if (_hasApplicationLostFocus) CheckFilesForUpdate(nullptr);
+}
+
+void MonetisationManager::TrackMonetisationEvent(const std::string& eventName, AnalyticsParameters parameters) {
+    if (!_analytics || !_analytics->CanUseAnalytics()) return;
+    const std::string testGroup = std::to_string(_settings ? _settings->TestGroup : -1);
+    parameters.emplace_back("TestGroup", testGroup);
+    Log::Info("[MM] Tracking monetisation event " + eventName + " test Group:: " + testGroup);
+    try {
+        _analytics->LogEvent(eventName, parameters);
+    } catch (const std::exception& e) {
+        Log::Error("•••• Track Event Error : " + eventName + " | " + e.what());
+    } catch (...) {
+        Log::Error("•••• Track Event Error : " + eventName + " | unknown error");
+    }
+}
+
+} // namespace Orvex::MonetisationManager

@@ -1,0 +1,145 @@
+#pragma once
+#include "monetisation/MonetisationConfig.h"
+#include "monetisation/MonetisationServices.h"
+#include "monetisation/MonetisationSettings.h"
+#include "monetisation/StoredDate.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orvex::MonetisationManager {
+
+// The trigger manager: told about the game's events, it runs the configured triggers of
+// each event by priority within their view caps, hands those that pass to the advert
+// dispatch and answers the caller once with one success flag. Main thread only.
+class MonetisationManager {
+public:
+    enum class State { None = 0, DownloadingConfig = 1, Ready = 2, DisplayingItem = 3 };
+
+    using DefaultConfigLoader = std::function<std::optional<std::string>()>;
+    using DefaultImageInstaller = std::function<void(const std::filesystem::path& imageFile)>;
+
+    static constexpr bool ONLINE_UPDATE_ENABLED = false;
+    static constexpr const char* LOCAL_FOLDER = "BF/MM/";
+    static constexpr const char* LOCAL_CONFIG_PATH = "BF/MM/config.json";
+    static constexpr const char* LOCAL_SETTINGS_PATH = "BF/MM/settings.json";
+    static constexpr const char* LOCAL_IMAGES_PATH = "BF/MM/Images/";
+    static constexpr const char* CONFIG_PATH = "[X]/config.json";
+    static constexpr const char* VERSION_PATH = "[X]/version.json";
+    static constexpr const char* APP_ID = "aid";
+    static constexpr const char* DATE_TIME_FORMAT = "G";
+    static constexpr const char* PLATFORM_IOS = "apple";
+    static constexpr const char* PLATFORM_GOOGLE = "google";
+    static constexpr const char* PLATFORM_AMAZON = "amazon";
+
+    static const char* StateName(State state);
+
+    MonetisationManager();
+    virtual ~MonetisationManager();
+    MonetisationManager(const MonetisationManager&) = delete;
+    MonetisationManager& operator=(const MonetisationManager&) = delete;
+
+    // Wiring; set before Init. Without a dispatch every advert finds nothing to show.
+    void SetClock(std::shared_ptr<const MonetisationClock> clock);
+    void SetAdvertDispatch(std::shared_ptr<AdvertDispatch> dispatch);
+    void SetAnalytics(std::shared_ptr<MonetisationAnalytics> analytics);
+    // The text of "MM/defaultConfig"; by default read from the shipped resources.
+    void SetDefaultConfigLoader(DefaultConfigLoader loader);
+    // Writes "defaultPopupImage.png" when the default configuration is installed.
+    void SetDefaultImageInstaller(DefaultImageInstaller installer);
+
+    static std::filesystem::path LocalFolderPath();
+    static std::filesystem::path LocalCofigPath();
+    static std::filesystem::path LocalSettingsPath();
+    static std::filesystem::path LocalImagesPath();
+
+    // Loads both files once the dispatch is set up; `initComplete` (may be null) is called
+    // at the end, inside Init when the dispatch sets up at once.
+    void Init(const std::string& platformName, std::function<void()> initComplete);
+    // Forgets the start-up callback, so a late start-up calls nobody.
+    void ManuallyCompletedInit();
+    bool IsReady() const { return _currentState == State::Ready; }
+    State CurrentState() const { return _currentState; }
+    void ChangeStoreLanguage(const std::string& languageCode) { _cachedLanguage = languageCode; }
+
+    // Runs the triggers of one game event. `callback` (may be null) is called exactly once,
+    // possibly before this returns.
+    virtual void EventTrigger(const std::string& triggerID, const std::string& subTriggerID,
+                              std::function<void(bool)> callback);
+    // The update check; with the online update off it only restamps the check time.
+    // Does nothing at all while an item is displayed; otherwise calls back before returning.
+    virtual void CheckFilesForUpdate(std::function<void()> completedUpdatingFiles);
+
+    void SetEventOverride(MonetisationType type, const std::string& subEventID);
+    // Adds "TestGroup" and sends; nothing happens while analytics cannot be used.
+    void TrackMonetisationEvent(const std::string& eventName, AnalyticsParameters parameters);
+
+    // The app's pause and focus notifications.
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool hasFocus);
+
+    bool EnableDebugLogs = GAME_DEBUG_BUILD;
+    std::string platform;
+
+protected:
+    virtual void LoadLocalSettings();
+    virtual void LoadLocallyStoredConfig();
+    virtual void CheckForConfigUpdates(std::function<void()> completedUpdatingFiles);
+    virtual bool IsTestGroupAssigned() { return true; }
+    virtual bool CanCheckForConfigUpdates();
+    virtual void PreloadAdIDs();
+    virtual void AssignGUIDs();
+    virtual void SaveConfig();
+    virtual void SaveSettings();
+    virtual void RunTrigger(MonetisationTrigger trigger, bool lastTriggerSuccessValue);
+    virtual void DisplayAd(const MonetisationTrigger& trigger);
+    // The caps: each finds or creates the trigger's counter record; true when the trigger passes.
+    virtual bool IncrementFrequency(MonetisationTrigger& trigger);
+    virtual bool IncrementTimeFrequency(MonetisationTrigger& trigger);
+    virtual bool CheckTimeLimit(MonetisationTrigger& trigger);
+
+private:
+    void AdManagerSetupComplete();
+    void DownloadConfig(int testGroup, std::function<void()> completedUpdatingFiles);
+    void InstallDefaultConfig();
+    void ConfigurationUpdated();
+    void AbandonOpenRun();
+    void TriggerCompleted(bool success);
+    TriggerCompletion MakeCompletion();
+    bool IsOverridden(MonetisationType type, const std::string& subEventID) const;
+    void SetEventOverride(const MonetisationTrigger& trigger);
+    void ClearEventOverride(const MonetisationTrigger& trigger);
+    std::vector<MonetisationTrigger> Candidates(const std::string& triggerID, const std::string& subTriggerID) const;
+    void DebugLog(const std::string& text) const;
+    StoredTime Now() const { return _clock->UtcNow(); }
+
+    std::shared_ptr<const MonetisationClock> _clock;
+    std::shared_ptr<AdvertDispatch> _advertDispatch;
+    std::shared_ptr<MonetisationAnalytics> _analytics;
+    DefaultConfigLoader _defaultConfigLoader;
+    DefaultImageInstaller _defaultImageInstaller;
+
+    State _currentState = State::None;
+    std::optional<MonetisationConfig> _config;
+    std::optional<MonetisationSettings> _settings;
+    std::function<void(bool)> _completedTriggerDisplayCallback;
+    std::vector<MonetisationTrigger> _triggers; // the run queue; its head is running
+    std::vector<MonetisationType> _dontShowTriggerForType;
+    std::string _cachedLanguage;
+    std::function<void()> _initCompleteCallback;
+    StoredTime _pausedTime{};
+    bool _hasApplicationPaused = false;
+    bool _hasApplicationLostFocus = false;
+
+    // A run is open from the moment its queue is set until its caller has been answered.
+    bool _runOpen = false;
+    std::uint64_t _runId = 0;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0); // completions check it before touching us
+};
+
+} // namespace Orvex::MonetisationManager
