@@ -1,9 +1,12 @@
 #include "app/Register.h"
 
+#include "engine/reflect/CoreTypes.h"
+
 namespace game {
 
 void RegisterAll() {
-    // Each module adds its Register() call here, engine modules first.
+    // Engine modules first, then the game's; each module adds its one Register() call here.
+    engine::RegisterCoreTypes();
 }
 
 } // namespace game

@@ -1,8 +1,14 @@
 #include "app/Register.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    engine::app::AppConfig defaults;
+    defaults.title = "Brackenfold";
+    defaults.appName = "brackenfold";
+    defaults.firstScene = "Splash";
+    auto config = engine::app::ParseArgs(argc, argv, defaults);
+    if (!config) return 2;
     game::RegisterAll();
-    engine::Log::Info("game: no engine loop yet");
-    return 0;
+    engine::app::App app(*config);
+    return app.Run();
 }

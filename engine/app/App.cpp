@@ -1,0 +1,182 @@
+#include "engine/app/App.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <filesystem>
+
+namespace engine::app {
+namespace fs = std::filesystem;
+namespace {
+
+App* g_app = nullptr;
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+bool ParseInt(const char* s, std::int64_t& out) {
+    auto [p, ec] = std::from_chars(s, s + std::char_traits<char>::length(s), out);
+    return ec == std::errc() && *p == '\0';
+}
+
+} // namespace
+
+std::optional<AppConfig> ParseArgs(int argc, char** argv, AppConfig c) {
+    auto usage = [] {
+        Log::Error("usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--language CODE] "
+                   "[--screenshot FILE] [--assets-dir DIR] [--seed N]");
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") { c.headless = true; continue; }
+        const char* v = nullptr;
+        if (a == "--frames" || a == "--scene" || a == "--data-dir" || a == "--language" || a == "--screenshot" ||
+            a == "--assets-dir" || a == "--seed") {
+            v = value();
+            if (!v) {
+                Log::Error(a + " needs a value");
+                usage();
+                return std::nullopt;
+            }
+        } else {
+            Log::Error("unknown flag: " + a);
+            usage();
+            return std::nullopt;
+        }
+        std::int64_t n = 0;
+        if (a == "--frames") {
+            if (!ParseInt(v, n) || n < 0) { Log::Error("--frames needs a number"); return std::nullopt; }
+            c.frames = n;
+        } else if (a == "--seed") {
+            if (!ParseInt(v, n) || n < 0) { Log::Error("--seed needs a number"); return std::nullopt; }
+            c.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--scene") c.scene = v;
+        else if (a == "--data-dir") c.dataDir = v;
+        else if (a == "--language") c.language = v;
+        else if (a == "--screenshot") c.screenshot = v;
+        else if (a == "--assets-dir") c.assetsDir = v;
+    }
+    return c;
+}
+
+App::App(AppConfig config) : config_(std::move(config)) {
+    g_app = this;
+    MainThread::MarkCurrentAsMain();
+    Paths::SetAppName(config_.appName);
+    Paths::SetAssetsDir(config_.assetsDir.empty() ? ExecutableDir() / "assets" : fs::path(config_.assetsDir));
+    if (!config_.dataDir.empty()) Paths::SetPersistentDataDir(config_.dataDir);
+    ProjectSettings::Get().Load((Paths::AssetsDir() / "ProjectSettings.json").string());
+    assets::RegisterCoreAssets();
+    Random::InitState(config_.seed);
+    world_ = std::make_unique<World>();
+    world_->time().fixedDeltaTime = ProjectSettings::Get().fixedTimestep;
+
+    if (!config_.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("No display could be opened (") + SDL_GetError() + "); running headless.");
+            config_.headless = true;
+        } else {
+            sdlStarted_ = true;
+            window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       config_.width, config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!window_ || !renderer_) {
+                Log::Error(std::string("The window could not be created (") + SDL_GetError() + "); running headless.");
+                if (window_) SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                config_.headless = true;
+            }
+        }
+    }
+    world_->SetRenderingEnabled(!config_.headless);
+}
+
+App::~App() {
+    world_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+    if (g_app == this) g_app = nullptr;
+}
+
+App* App::Current() { return g_app; }
+
+int App::AddEventHook(std::function<void(const SDL_Event&)> hook) {
+    eventHooks_.push_back(std::move(hook));
+    return static_cast<int>(eventHooks_.size()) - 1;
+}
+
+bool App::Boot() {
+    const std::string first = config_.firstScene.empty() ? config_.scene : config_.firstScene;
+    if (first.empty()) {
+        Log::Error("No scene to open: give --scene NAME");
+        return false;
+    }
+    if (!scene::SceneManager::LoadSceneNow(first)) return false;
+    if (!config_.scene.empty() && config_.scene != first) {
+        // The first scene's start-up objects come up (their Awake and Start) before the
+        // requested scene replaces it.
+        Step();
+        if (!scene::SceneManager::LoadSceneNow(config_.scene)) return false;
+    }
+    return true;
+}
+
+void App::PumpEvents() {
+    if (!sdlStarted_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: world_->SendApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: world_->SendApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: world_->SendApplicationPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: world_->SendApplicationPause(false); break;
+            default: break;
+            }
+        }
+        for (auto& hook : eventHooks_) hook(e);
+    }
+}
+
+void App::Step() {
+    double dt = kHeadlessFrame;
+    if (!config_.headless) {
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        if (lastCounter_ != 0) dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+        lastCounter_ = now;
+        PumpEvents();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    world_->Step(dt);
+    if (!config_.headless) SDL_RenderPresent(renderer_);
+}
+
+int App::Run() {
+    if (!Boot()) return 1;
+    std::int64_t ran = 0;
+    while (!quit_ && (config_.frames < 0 || ran < config_.frames)) {
+        Step();
+        ++ran;
+    }
+    world_->SendApplicationQuit();
+    for (auto& hook : shutdownHooks) hook();
+    return 0;
+}
+
+} // namespace engine::app

@@ -1,0 +1,66 @@
+#include "engine/core/Object.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* target = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct HandleTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
+    std::vector<std::uint32_t> free;
+    std::unordered_map<std::int64_t, Object*> byId;
+    std::int64_t nextId = 1;
+};
+
+HandleTable& Table() {
+    static HandleTable t;
+    return t;
+}
+
+} // namespace
+
+Object::Object() {
+    HandleTable& t = Table();
+    if (t.free.empty()) {
+        slot_ = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    } else {
+        slot_ = t.free.back();
+        t.free.pop_back();
+    }
+    Slot& s = t.slots[slot_];
+    s.target = this;
+    generation_ = s.generation;
+    instanceId_ = t.nextId++;
+    t.byId.emplace(instanceId_, this);
+}
+
+Object::~Object() {
+    HandleTable& t = Table();
+    Slot& s = t.slots[slot_];
+    s.target = nullptr;
+    ++s.generation;
+    t.free.push_back(slot_);
+    t.byId.erase(instanceId_);
+}
+
+Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
+    const HandleTable& t = Table();
+    if (slot >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
+
+Object* Object::FindByInstanceID(std::int64_t id) {
+    const HandleTable& t = Table();
+    auto it = t.byId.find(id);
+    return it == t.byId.end() ? nullptr : it->second;
+}
+
+} // namespace engine
