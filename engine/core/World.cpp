@@ -330,7 +330,9 @@ void World::UnloadScene(int handle) {
     SceneRecord* s = FindScene(handle);
     if (!s || handle == GameObject::kPersistentScene) return;
     for (auto& sub : subsystems_) sub->SceneUnloading(handle);
+    // Taken out first, so freeing each root does not search the list.
     std::vector<Ref<GameObject>> roots(s->roots.begin(), s->roots.end());
+    s->roots.clear();
     for (auto& r : roots)
         if (GameObject* go = r.get()) DestroyObjectNow(*go);
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& rec) { return rec.handle == handle; }),
