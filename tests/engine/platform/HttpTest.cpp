@@ -32,6 +32,8 @@ protected:
             } else if (req.path == "/stall") {
                 std::unique_lock lock(mutex);
                 release.wait(lock, [this] { return released; });
+            } else if (req.path.rfind("/echo/", 0) == 0) {
+                res.body = req.method + " " + req.path;
             } else if (req.path == "/throw") {
                 throw std::runtime_error("boom");
             } else {
@@ -105,6 +107,11 @@ TEST_F(HttpTest, TimeOutIsAFailure) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.error, "timed out");
+}
+
+TEST_F(HttpTest, ListenerHandsOverTheDecodedPath) {
+    CurlHttpClient client;
+    EXPECT_EQ(GetAndWait(client, Url("/echo/two%20words.html"), 5.0).body, "GET /echo/two words.html");
 }
 
 TEST_F(HttpTest, HandlerThatThrowsAnswers500) {
