@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/AppFacts.h"
 #include "monetisation/MonetisationConfig.h"
 #include "monetisation/MonetisationServices.h"
 #include "monetisation/MonetisationSettings.h"
@@ -83,7 +84,7 @@ public:
     void OnApplicationPause(bool paused);
     void OnApplicationFocus(bool hasFocus);
 
-    bool EnableDebugLogs = GAME_DEBUG_BUILD;
+    bool EnableDebugLogs = engine::platform::AppFacts::IsDebugBuild();
     std::string platform;
 
 protected:

@@ -30,7 +30,7 @@ MonetisationType TypeOf(const MonetisationTrigger& trigger) {
 std::vector<MonetisationTrigger> MonetisationManager::Candidates(const std::string& triggerID,
                                                                  const std::string& subTriggerID) const {
     std::vector<MonetisationTrigger> found;
-    if (!_config) return found;
+    if (!_config || !_settings) return found;
     const auto& triggers = _config->Triggers;
     for (const MonetisationTrigger& t : triggers)
         if (t.TriggerID == triggerID && t.SubTriggerID == subTriggerID) found.push_back(t);

@@ -1,11 +1,10 @@
 #pragma once
+#include "engine/platform/Analytics.h"
 #include "monetisation/MonetisationConfig.h"
 #include "monetisation/MonetisationTypes.h"
 
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Orvex::MonetisationManager {
 
@@ -28,7 +27,7 @@ public:
                            TriggerCompletion completed) = 0;
 };
 
-using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;
+using AnalyticsParameters = engine::platform::AnalyticsParameters;
 
 // The analytics service as the manager sees it.
 class MonetisationAnalytics {

@@ -101,6 +101,8 @@ struct CorruptCase {
     bool settingsFile; // else the configuration file
     const char* text;
 };
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CorruptFileTest : public MonetisationTest, public ::testing::WithParamInterface<CorruptCase> {};
 
@@ -242,6 +244,8 @@ struct CheckCase {
     int secondsBeforeChecking;
     const char* stampAfterRun;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.secondsBeforeChecking << " s between checks"; }
+
 
 class UpdateCheckTest : public MonetisationTest, public ::testing::WithParamInterface<CheckCase> {};
 

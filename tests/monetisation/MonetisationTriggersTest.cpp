@@ -15,6 +15,8 @@ struct CapCase {
     TriggerSpec trigger;
     std::vector<CapStep> steps;
 };
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CapsTest : public MonetisationTest, public ::testing::WithParamInterface<CapCase> {};
 
@@ -120,6 +122,8 @@ struct SelectionCase {
     std::string subTriggerID;
     std::vector<std::string> expectedOrder;
 };
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SelectionTest : public MonetisationTest, public ::testing::WithParamInterface<SelectionCase> {};
 
@@ -206,6 +210,8 @@ struct ValueCase {
     int secondFrequency;             // 0: the second trigger is skipped by its cap
     bool expected;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RunValueTest : public MonetisationTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -265,6 +271,8 @@ struct OnceCase {
     TriggerSpec trigger;
     bool withDispatch = true;
 };
+void PrintTo(const OnceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CompletesOnceTest : public MonetisationTest, public ::testing::WithParamInterface<OnceCase> {};
 
@@ -385,6 +393,8 @@ struct AwayCase {
     long long seconds;
     int sessionStarts;
 };
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.seconds << " s away"; }
+
 
 class ResumeTest : public MonetisationTest, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -399,6 +409,29 @@ TEST_P(ResumeTest, LongAbsenceStartsASession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResumeTest, ::testing::Values(AwayCase{180, 1}, AwayCase{60, 0}, AwayCase{120, 0}));
+
+} // namespace
+} // namespace mmtest
+
+namespace mmtest {
+namespace {
+
+// The hold-back flag of a run that has ended must not reach the run its callback starts.
+TEST_F(MonetisationTest, HoldBackFlagDoesNotLeakIntoTheNextRun) {
+    TriggerSpec finish = Sub("LevelFinish", "", "finish");
+    finish.DontShowAnyTriggersAfterThis = true;
+    WriteConfig({finish, Sub("LevelStart", "", "start1", 2), Sub("LevelStart", "", "start2", 1)});
+    Start();
+    Answers next;
+    manager->EventTrigger("LevelFinish", "", [&](bool) {
+        dispatch->hold = true;
+        manager->EventTrigger("LevelStart", "", next.Callback());
+    });
+    dispatch->hold = false;
+    std::exchange(dispatch->pending, nullptr)(true);
+    EXPECT_EQ(dispatch->shown, (std::vector<std::string>{"finish", "start1", "start2"}));
+    EXPECT_EQ(next.calls, 1);
+}
 
 } // namespace
 } // namespace mmtest
