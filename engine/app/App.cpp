@@ -6,6 +6,9 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AppFacts.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 
 #include <SDL.h>
@@ -102,6 +105,10 @@ App::App(AppConfig config) : config_(std::move(config)) {
         }
     }
     world_->SetRenderingEnabled(!config_.headless);
+    if (!config_.language.empty())
+        if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
+            bridge->SetLanguageOverride(config_.language);
+    platform::Platform::Facts().SetScreenSize(config_.width, config_.height);
 }
 
 App::~App() {
@@ -163,6 +170,7 @@ void App::Step() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    platform::Platform::Tick(dt);
     world_->Step(dt);
     if (!config_.headless) SDL_RenderPresent(renderer_);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/platform/Platform.h"
 
 #include <fstream>
 #include <mutex>
@@ -33,6 +34,7 @@ void EngineTest::SetUp() {
     engine::Paths::SetAssetsDir(dir / "assets");
     engine::Paths::SetPersistentDataDir(dir / "data");
     engine::assets::Resources::ClearCache();
+    engine::platform::Platform::Reset();  // services made for an earlier test's folders go
     engine::MainThread::MarkCurrentAsMain();
     log = std::make_unique<engine::LogCapture>();
     world = std::make_unique<engine::World>();
@@ -57,7 +59,10 @@ void EngineTest::WriteResource(const std::string& relativePath, const std::strin
 }
 
 void EngineTest::Step(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) world->Step(dt);
+    for (int i = 0; i < frames; ++i) {
+        engine::platform::Platform::Tick(dt);  // as App::Step does
+        world->Step(dt);
+    }
 }
 
 } // namespace testsupport
