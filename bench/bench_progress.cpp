@@ -1,0 +1,71 @@
+// Saving the progress file with every catalogue level recorded: the whole file is
+// rewritten after every change, so this is the cost of one change.
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "gameplay/progress/DataManager.h"
+#include "gameplay/progress/LevelCatalogue.h"
+#include "gameplay/progress/ProgressFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+struct FullProgress {
+    FullProgress() {
+        engine::Log::SetEcho(false);
+        dir = std::filesystem::temp_directory_path() / ("bench_progress_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::Paths::SetPersistentDataDir(dir);
+        DataManager::ResetForTests();
+        LevelCatalogue::SetActive(&catalogue);
+        int score = 0;
+        for (GameCharacter hero : {GameCharacter::SWIFTAIL, GameCharacter::SKYWYN, GameCharacter::GRAPPO}) {
+            for (auto list : {catalogue.GetCharacterLevels(hero), catalogue.GetCharacterBonusLevels(hero)}) {
+                for (const GameLevel& level : list) {
+                    LevelData record(level.ID);
+                    record.Complete = record.SwyftBonus = record.SwyftBonusLast = true;
+                    record.StarRating = record.StarRatingLast = 3;
+                    record.LevelScore = record.LevelScoreLast = score += 25;
+                    DataManager::LDC().LevelData.set(level.ID, std::make_shared<LevelData>(record));
+                }
+            }
+            DataManager::LDC().LastLevelPlayed.set(hero, "level1w,level8w,level18w,level30w");
+        }
+    }
+    ~FullProgress() {
+        LevelCatalogue::SetActive(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    LevelCatalogue catalogue;
+    std::filesystem::path dir;
+};
+
+// Serialise and write atomically (temporary file, fsync, rename).
+void BM_SaveFullProgressFile(benchmark::State& state) {
+    FullProgress progress;
+    for (auto _ : state) benchmark::DoNotOptimize(DataManager::saveLevelDataCollection());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(DataManager::FilePath()));
+}
+BENCHMARK(BM_SaveFullProgressFile)->Unit(benchmark::kMicrosecond);
+
+// The serialising part alone.
+void BM_WriteFullProgressText(benchmark::State& state) {
+    FullProgress progress;
+    for (auto _ : state) benchmark::DoNotOptimize(ProgressFormat::Write(DataManager::LDC()));
+}
+BENCHMARK(BM_WriteFullProgressText)->Unit(benchmark::kMicrosecond);
+
+// Reading it back, as at the first use in a run.
+void BM_ReadFullProgressText(benchmark::State& state) {
+    FullProgress progress;
+    std::string text = ProgressFormat::Write(DataManager::LDC());
+    for (auto _ : state) benchmark::DoNotOptimize(ProgressFormat::Read(text));
+}
+BENCHMARK(BM_ReadFullProgressText)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
