@@ -3,27 +3,36 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <variant>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// The record's members after "ID", in file order.
+using RecordField = std::variant<bool LevelData::*, std::int32_t LevelData::*>;
+const std::pair<const char*, RecordField> RECORD_FIELDS[] = {
+    {"Complete", &LevelData::Complete},
+    {"SwyftBonus", &LevelData::SwyftBonus},
+    {"WrynBonus", &LevelData::WrynBonus},
+    {"GrapploBonus", &LevelData::GrapploBonus},
+    {"StarRating", &LevelData::StarRating},
+    {"LevelScore", &LevelData::LevelScore},
+    {"SwyftBonusLast", &LevelData::SwyftBonusLast},
+    {"WrynBonusLast", &LevelData::WrynBonusLast},
+    {"GrapploBonusLast", &LevelData::GrapploBonusLast},
+    {"StarRatingLast", &LevelData::StarRatingLast},
+    {"LevelScoreLast", &LevelData::LevelScoreLast},
+};
 
 // --- writing ---
 
 Json WriteRecord(const LevelData& record) {
     Json out = Json::object();
     out["ID"] = record.ID;
-    out["Complete"] = record.Complete;
-    out["SwyftBonus"] = record.SwyftBonus;
-    out["WrynBonus"] = record.WrynBonus;
-    out["GrapploBonus"] = record.GrapploBonus;
-    out["StarRating"] = record.StarRating;
-    out["LevelScore"] = record.LevelScore;
-    out["SwyftBonusLast"] = record.SwyftBonusLast;
-    out["WrynBonusLast"] = record.WrynBonusLast;
-    out["GrapploBonusLast"] = record.GrapploBonusLast;
-    out["StarRatingLast"] = record.StarRatingLast;
-    out["LevelScoreLast"] = record.LevelScoreLast;
+    for (const auto& [name, field] : RECORD_FIELDS) {
+        std::visit([&](auto member) { out[name] = record.*member; }, field);
+    }
     return out;
 }
 
@@ -109,17 +118,10 @@ public:
             else Problem(where + "\"ID\" is empty or not a string");
             record->ID = key;
         }
-        Bool(value, "Complete", record->Complete, where);
-        Bool(value, "SwyftBonus", record->SwyftBonus, where);
-        Bool(value, "WrynBonus", record->WrynBonus, where);
-        Bool(value, "GrapploBonus", record->GrapploBonus, where);
-        Int32(value, "StarRating", record->StarRating, where);
-        Int32(value, "LevelScore", record->LevelScore, where);
-        Bool(value, "SwyftBonusLast", record->SwyftBonusLast, where);
-        Bool(value, "WrynBonusLast", record->WrynBonusLast, where);
-        Bool(value, "GrapploBonusLast", record->GrapploBonusLast, where);
-        Int32(value, "StarRatingLast", record->StarRatingLast, where);
-        Int32(value, "LevelScoreLast", record->LevelScoreLast, where);
+        for (const auto& [name, field] : RECORD_FIELDS) {
+            if (auto* flag = std::get_if<bool LevelData::*>(&field)) Bool(value, name, (*record).**flag, where);
+            else Int32(value, name, (*record).*std::get<std::int32_t LevelData::*>(field), where);
+        }
         return record;
     }
 
