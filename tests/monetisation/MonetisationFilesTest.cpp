@@ -78,9 +78,9 @@ TEST_F(MonetisationTest, MissingDefaultLeavesNoTriggersAndWritesNoConfig) {
 
 // A trigger without a GUID keeps the one it is given, so its counters carry over.
 TEST_F(MonetisationTest, GuidGivenAtStartIsKeptForTheNextStart) {
-    TriggerSpec spec;
-    spec.Frequency = 3;
-    WriteConfig({spec});
+    ConfiguredTrigger configured;
+    configured.Frequency = 3;
+    WriteConfig({configured});
     for (int start = 0; start < 3; ++start) {
         Start();
         manager->EventTrigger("LevelStart", "", nullptr);
@@ -107,7 +107,7 @@ void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 class CorruptFileTest : public MonetisationTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptFileTest, IsKeptAsideAndDefaultsAreUsed) {
-    TriggerSpec fallback;
+    ConfiguredTrigger fallback;
     fallback.guid = "default-guid";
     defaultConfig = json{{"Triggers", json::array({ToJson(fallback)})}}.dump();
     const fs::path path = GetParam().settingsFile ? SettingsPath() : ConfigPath();
@@ -229,10 +229,10 @@ TEST(MonetisationGuid, IsRandomInTheUsualForm) {
 
 // An unreadable stored date counts as long ago: the cap passes instead of failing for good.
 TEST_F(MonetisationTest, UnreadableTimeOutStampLetsTheTriggerPass) {
-    TriggerSpec spec;
-    spec.guid = "g";
-    spec.MinSecondsSinceLastView = 60;
-    WriteConfig({spec});
+    ConfiguredTrigger configured;
+    configured.guid = "g";
+    configured.MinSecondsSinceLastView = 60;
+    WriteConfig({configured});
     WriteFile(SettingsPath(), R"({"TimeOutFrequencies":[{"TriggerGUID":"g","DateTimeWhenLastViewed":"garbage"}]})");
     Start();
     manager->EventTrigger("LevelStart", "", nullptr);
@@ -250,9 +250,9 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.secondsBeforeCheck
 class UpdateCheckTest : public MonetisationTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(UpdateCheckTest, RestampsOnlyWhenDue) {
-    TriggerSpec spec;
-    spec.guid = "g";
-    WriteConfig({spec}, {{"SecondsBeforeCheckingForUpdate", GetParam().secondsBeforeChecking}});
+    ConfiguredTrigger configured;
+    configured.guid = "g";
+    WriteConfig({configured}, {{"SecondsBeforeCheckingForUpdate", GetParam().secondsBeforeChecking}});
     WriteFile(SettingsPath(), R"({"DateTimeOfLastChecked":"05/03/2026 13:00:00"})");
     Start();
     clock->Advance(100);

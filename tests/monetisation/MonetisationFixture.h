@@ -84,7 +84,7 @@ struct Answers {
 };
 
 // One configured trigger; an advert interstitial passing on every run unless told otherwise.
-struct TriggerSpec {
+struct ConfiguredTrigger {
     std::string TriggerID = "LevelStart";
     std::string SubTriggerID;
     std::string guid;
@@ -98,7 +98,7 @@ struct TriggerSpec {
     std::string SubEventID = "Interstitial";
 };
 
-inline json ToJson(const TriggerSpec& t) {
+inline json ToJson(const ConfiguredTrigger& t) {
     return {{"TriggerID", t.TriggerID},
             {"SubTriggerID", t.SubTriggerID},
             {"EventID", t.EventID},
@@ -140,10 +140,10 @@ protected:
     void WriteFile(const fs::path& path, const std::string& text) const {
         ASSERT_TRUE(engine::WriteFileAtomic(path, text));
     }
-    void WriteConfig(const std::vector<TriggerSpec>& triggers, json extra = json::object()) const {
+    void WriteConfig(const std::vector<ConfiguredTrigger>& triggers, json extra = json::object()) const {
         json root = extra;
         root["Triggers"] = json::array();
-        for (const TriggerSpec& t : triggers) root["Triggers"].push_back(ToJson(t));
+        for (const ConfiguredTrigger& t : triggers) root["Triggers"].push_back(ToJson(t));
         WriteFile(ConfigPath(), root.dump());
     }
     json ReadJson(const fs::path& path) const {

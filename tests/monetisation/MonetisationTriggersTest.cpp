@@ -12,7 +12,7 @@ struct CapStep {
 
 struct CapCase {
     const char* name;
-    TriggerSpec trigger;
+    ConfiguredTrigger trigger;
     std::vector<CapStep> steps;
 };
 void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
@@ -21,9 +21,9 @@ void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 class CapsTest : public MonetisationTest, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(CapsTest, EachRunPassesOrFailsItsCaps) {
-    TriggerSpec spec = GetParam().trigger;
-    spec.guid = "cap-guid";
-    WriteConfig({spec});
+    ConfiguredTrigger configured = GetParam().trigger;
+    configured.guid = "cap-guid";
+    WriteConfig({configured});
     Start();
     for (size_t i = 0; i < GetParam().steps.size(); ++i) {
         const CapStep& step = GetParam().steps[i];
@@ -37,8 +37,8 @@ TEST_P(CapsTest, EachRunPassesOrFailsItsCaps) {
     }
 }
 
-TriggerSpec Caps(int frequency, int timeCap, int timeMax, int minSeconds) {
-    TriggerSpec t;
+ConfiguredTrigger Caps(int frequency, int timeCap, int timeMax, int minSeconds) {
+    ConfiguredTrigger t;
     t.Frequency = frequency;
     t.TimeCap = timeCap;
     t.TimeMaxFrequency = timeMax;
@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonetisationTest, RunCountIsInTheSettingsFileAfterEachRun) {
-    TriggerSpec spec;
-    spec.guid = "g";
-    spec.Frequency = 2;
-    WriteConfig({spec});
+    ConfiguredTrigger configured;
+    configured.guid = "g";
+    configured.Frequency = 2;
+    WriteConfig({configured});
     Start();
     for (int expected : {1, 2, 1}) {
         manager->EventTrigger("LevelStart", "", nullptr);
@@ -84,11 +84,11 @@ TEST_F(MonetisationTest, RunCountIsInTheSettingsFileAfterEachRun) {
 }
 
 TEST_F(MonetisationTest, TimeWindowResetIsStampedInTheSettings) {
-    TriggerSpec spec;
-    spec.guid = "g";
-    spec.TimeCap = 3600;
-    spec.TimeMaxFrequency = 1;
-    WriteConfig({spec});
+    ConfiguredTrigger configured;
+    configured.guid = "g";
+    configured.TimeCap = 3600;
+    configured.TimeMaxFrequency = 1;
+    WriteConfig({configured});
     Start();
     manager->EventTrigger("LevelStart", "", nullptr);
     clock->Advance(3600 + 7 * 60 + 9);
@@ -100,9 +100,9 @@ TEST_F(MonetisationTest, TimeWindowResetIsStampedInTheSettings) {
 }
 
 TEST_F(MonetisationTest, OverriddenTriggerIsSkippedWithoutCounting) {
-    TriggerSpec spec;
-    spec.guid = "g";
-    WriteConfig({spec});
+    ConfiguredTrigger configured;
+    configured.guid = "g";
+    WriteConfig({configured});
     Start();
     manager->SetEventOverride(mm::MonetisationType::Advert, "Interstitial");
     Answers answers;
@@ -117,7 +117,7 @@ TEST_F(MonetisationTest, OverriddenTriggerIsSkippedWithoutCounting) {
 
 struct SelectionCase {
     const char* name;
-    std::vector<TriggerSpec> triggers;
+    std::vector<ConfiguredTrigger> triggers;
     std::string triggerID;
     std::string subTriggerID;
     std::vector<std::string> expectedOrder;
@@ -136,8 +136,8 @@ TEST_P(SelectionTest, RunsTheMatchingTriggersInPriorityOrder) {
     EXPECT_EQ(dispatch->shown, GetParam().expectedOrder);
 }
 
-TriggerSpec Sub(std::string id, std::string sub, std::string guid, int priority = 0) {
-    TriggerSpec t;
+ConfiguredTrigger Sub(std::string id, std::string sub, std::string guid, int priority = 0) {
+    ConfiguredTrigger t;
     t.TriggerID = std::move(id);
     t.SubTriggerID = std::move(sub);
     t.guid = std::move(guid);
@@ -216,8 +216,8 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 class RunValueTest : public MonetisationTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(RunValueTest, CallerGetsTheLastTriggersValue) {
-    TriggerSpec first = Sub("LevelStart", "", "first", 2);
-    TriggerSpec second = Sub("LevelStart", "", "second", 1);
+    ConfiguredTrigger first = Sub("LevelStart", "", "first", 2);
+    ConfiguredTrigger second = Sub("LevelStart", "", "second", 1);
     second.Frequency = GetParam().secondFrequency;
     if (GetParam().advertResults.empty()) first.Frequency = 0;
     WriteConfig({second, first});
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RunValueTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonetisationTest, DontShowAfterThisHoldsBackOnlyAfterARealShow) {
-    TriggerSpec first = Sub("LevelFinish", "", "first", 2);
+    ConfiguredTrigger first = Sub("LevelFinish", "", "first", 2);
     first.DontShowAnyTriggersAfterThis = true;
     WriteConfig({first, Sub("LevelFinish", "", "second", 1)});
     Start();
@@ -268,7 +268,7 @@ struct OnceCase {
     const char* name;
     bool init;
     std::string triggerID;
-    TriggerSpec trigger;
+    ConfiguredTrigger trigger;
     bool withDispatch = true;
 };
 void PrintTo(const OnceCase& c, std::ostream* os) { *os << c.name; }
@@ -291,8 +291,8 @@ TEST_P(CompletesOnceTest, AnswersTrueOnceBeforeReturning) {
     manager->EventTrigger(GetParam().triggerID, "", nullptr); // no callback: nothing to call
 }
 
-TriggerSpec Spec(std::string id, int frequency, std::string eventID = "Advert", std::string subEventID = "Interstitial") {
-    TriggerSpec t;
+ConfiguredTrigger OfType(std::string id, int frequency, std::string eventID = "Advert", std::string subEventID = "Interstitial") {
+    ConfiguredTrigger t;
     t.TriggerID = std::move(id);
     t.guid = "g";
     t.Frequency = frequency;
@@ -303,13 +303,13 @@ TriggerSpec Spec(std::string id, int frequency, std::string eventID = "Advert", 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompletesOnceTest,
-    ::testing::Values(OnceCase{"NoConfig", false, "AppStart", Spec("AppStart", 1)},
-                      OnceCase{"NotReady", false, "LevelStart", Spec("LevelStart", 1)},
-                      OnceCase{"NoMatchingTrigger", true, "LevelRestart", Spec("LevelStart", 1)},
-                      OnceCase{"AllSkipped", true, "LevelStart", Spec("LevelStart", 0)},
-                      OnceCase{"NoAdvert", true, "LevelStart", Spec("LevelStart", 1), false},
-                      OnceCase{"NotAnAdvertFormat", true, "LevelStart", Spec("LevelStart", 1, "advert", "Banner")},
-                      OnceCase{"NotAnAdvert", true, "LevelStart", Spec("LevelStart", 1, "Popup")}),
+    ::testing::Values(OnceCase{"NoConfig", false, "AppStart", OfType("AppStart", 1)},
+                      OnceCase{"NotReady", false, "LevelStart", OfType("LevelStart", 1)},
+                      OnceCase{"NoMatchingTrigger", true, "LevelRestart", OfType("LevelStart", 1)},
+                      OnceCase{"AllSkipped", true, "LevelStart", OfType("LevelStart", 0)},
+                      OnceCase{"NoAdvert", true, "LevelStart", OfType("LevelStart", 1), false},
+                      OnceCase{"NotAnAdvertFormat", true, "LevelStart", OfType("LevelStart", 1, "advert", "Banner")},
+                      OnceCase{"NotAnAdvert", true, "LevelStart", OfType("LevelStart", 1, "Popup")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a second request while a run is on screen ----
@@ -418,7 +418,7 @@ namespace {
 
 // The hold-back flag of a run that has ended must not reach the run its callback starts.
 TEST_F(MonetisationTest, HoldBackFlagDoesNotLeakIntoTheNextRun) {
-    TriggerSpec finish = Sub("LevelFinish", "", "finish");
+    ConfiguredTrigger finish = Sub("LevelFinish", "", "finish");
     finish.DontShowAnyTriggersAfterThis = true;
     WriteConfig({finish, Sub("LevelStart", "", "start1", 2), Sub("LevelStart", "", "start2", 1)});
     Start();
