@@ -7,8 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$("$root/scripts/build.sh" release)"
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ ! " ${args[*]} " =~ " --headless " ]]; then
-  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless for 600 frames." >&2
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless." >&2
   echo "Run it on a desktop to play in a window." >&2
-  args=(--headless --frames 600 "${args[@]}")
+  if [[ " ${args[*]} " =~ " --frames " ]]; then args=(--headless "${args[@]}"); else args=(--headless --frames 600 "${args[@]}"); fi
 fi
 exec "$dir/game" "${args[@]}"
