@@ -30,8 +30,8 @@ const std::pair<const char*, RecordField> RECORD_FIELDS[] = {
 Json WriteRecord(const LevelData& record) {
     Json out = Json::object();
     out["ID"] = record.ID;
-    for (const auto& [name, field] : RECORD_FIELDS) {
-        std::visit([&](auto member) { out[name] = record.*member; }, field);
+    for (const auto& field : RECORD_FIELDS) {
+        std::visit([&](auto member) { out[field.first] = record.*member; }, field.second);
     }
     return out;
 }
