@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -49,20 +50,16 @@ std::vector<std::string> DescribedPaths() {
 class PictureGenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        first = new tooltest::TempDir;
-        second = new tooltest::TempDir;
-        firstCode = tooltest::RunTool("picturegen", {"--in", DESCRIPTIONS, "--out", first->path().string()});
-        secondCode = tooltest::RunTool("picturegen", {"--in", DESCRIPTIONS, "--out", second->path().string()});
+        runs = std::make_unique<tooltest::TwoRuns>("picturegen", [](const std::string& out) {
+            return std::vector<std::string>{"--in", DESCRIPTIONS, "--out", out};
+        });
     }
-    static void TearDownTestSuite() {
-        delete first;
-        delete second;
-    }
+    static void TearDownTestSuite() { runs.reset(); }
 
     // The picture's PNG decodes and its slicing data fits it: frames inside the image,
     // borders inside one frame.
     static void ExpectPictureWithSlicing(const std::string& path) {
-        const fs::path base = first->path() / path;
+        const fs::path base = runs->first.Path() / path;
         SDL_Surface* image = IMG_Load((base.string() + ".png").c_str());
         ASSERT_NE(image, nullptr) << path << ": " << IMG_GetError();
         const int width = image->w, height = image->h;
@@ -89,27 +86,24 @@ protected:
         }
     }
 
-    static inline tooltest::TempDir* first = nullptr;
-    static inline tooltest::TempDir* second = nullptr;
-    static inline int firstCode = -1;
-    static inline int secondCode = -1;
+    static inline std::unique_ptr<tooltest::TwoRuns> runs;
 };
 
 TEST_F(PictureGenTest, TwoRunsWriteTheSameBytes) {
-    ASSERT_EQ(firstCode, 0);
-    ASSERT_EQ(secondCode, 0);
-    tooltest::ExpectSameTrees(first->path(), second->path());
+    ASSERT_EQ(runs->firstCode, 0);
+    ASSERT_EQ(runs->secondCode, 0);
+    tooltest::ExpectSameTrees(runs->first.Path(), runs->second.Path());
 }
 
 TEST_F(PictureGenTest, EveryDescribedPictureHasAPngAndSlicingData) {
-    ASSERT_EQ(firstCode, 0);
+    ASSERT_EQ(runs->firstCode, 0);
     const auto paths = DescribedPaths();
     ASSERT_FALSE(paths.empty());
     for (const std::string& path : paths) ExpectPictureWithSlicing(path);
 }
 
 TEST_F(PictureGenTest, EveryLevelOfTheCatalogueHasItsCover) {
-    ASSERT_EQ(firstCode, 0);
+    ASSERT_EQ(runs->firstCode, 0);
     for (const std::string& cover : CatalogueCovers()) ExpectPictureWithSlicing("level_select/" + cover);
 }
 
@@ -124,11 +118,11 @@ TEST(PictureGenTool, RejectsBrokenDescriptions) {
         R"({"pictures": [)",
     };
     for (const char* text : broken) {
-        tooltest::TempDir in, out;
-        std::ofstream(in.path() / "broken.json") << text;
-        EXPECT_EQ(tooltest::RunTool("picturegen", {"--in", in.path().string(), "--out", out.path().string()}), 1) << text;
-        EXPECT_TRUE(tooltest::ListFiles(out.path()).empty()) << text;
-        EXPECT_FALSE(fs::exists(out.path() / ".." / "escape.png")) << text;
+        TempFolder in, out;
+        std::ofstream(in.Path() / "broken.json") << text;
+        EXPECT_EQ(tooltest::RunTool("picturegen", {"--in", in.Path().string(), "--out", out.Path().string()}), 1) << text;
+        EXPECT_TRUE(tooltest::ListFiles(out.Path()).empty()) << text;
+        EXPECT_FALSE(fs::exists(out.Path() / ".." / "escape.png")) << text;
     }
 }
 

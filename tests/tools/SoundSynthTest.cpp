@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "audio/Sounds.h"
 #include "engine/assets/AssetBundle.h"
@@ -69,32 +70,25 @@ WavInfo ReadWav(const std::filesystem::path& file) {
 class SoundSynthTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        first = new tooltest::TempDir;
-        second = new tooltest::TempDir;
-        firstCode = tooltest::RunTool("soundsynth", {"--out", first->path().string()});
-        secondCode = tooltest::RunTool("soundsynth", {"--out", second->path().string()});
+        runs = std::make_unique<tooltest::TwoRuns>(
+            "soundsynth", [](const std::string& out) { return std::vector<std::string>{"--out", out}; });
     }
-    static void TearDownTestSuite() {
-        delete first;
-        delete second;
-    }
-    static inline tooltest::TempDir* first = nullptr;
-    static inline tooltest::TempDir* second = nullptr;
-    static inline int firstCode = -1;
-    static inline int secondCode = -1;
+    static void TearDownTestSuite() { runs.reset(); }
+    static const std::filesystem::path& Out() { return runs->first.Path(); }
+    static inline std::unique_ptr<tooltest::TwoRuns> runs;
 };
 
 TEST_F(SoundSynthTest, TwoRunsWriteTheSameBytes) {
-    ASSERT_EQ(firstCode, 0);
-    ASSERT_EQ(secondCode, 0);
-    tooltest::ExpectSameTrees(first->path(), second->path());
+    ASSERT_EQ(runs->firstCode, 0);
+    ASSERT_EQ(runs->secondCode, 0);
+    tooltest::ExpectSameTrees(runs->first.Path(), runs->second.Path());
 }
 
 TEST_F(SoundSynthTest, EverySoundNameHasAPlayableClip) {
-    ASSERT_EQ(firstCode, 0);
+    ASSERT_EQ(runs->firstCode, 0);
     std::uintmax_t total = 0;
     for (std::string_view name : Sounds::ALL) {
-        const auto file = first->path() / (std::string(name) + ".wav");
+        const auto file = Out() / (std::string(name) + ".wav");
         ASSERT_TRUE(std::filesystem::exists(file)) << name;
         total += std::filesystem::file_size(file);
         const WavInfo info = ReadWav(file);
@@ -105,9 +99,9 @@ TEST_F(SoundSynthTest, EverySoundNameHasAPlayableClip) {
 }
 
 TEST_F(SoundSynthTest, MusicLoopsOutlastTheCrossFade) {
-    ASSERT_EQ(firstCode, 0);
+    ASSERT_EQ(runs->firstCode, 0);
     for (std::string_view loop : {Sounds::Gameplay_Loop, Sounds::IntroScreen_LevelSelect}) {
-        const WavInfo info = ReadWav(first->path() / (std::string(loop) + ".wav"));
+        const WavInfo info = ReadWav(Out() / (std::string(loop) + ".wav"));
         ASSERT_TRUE(info.valid) << loop;
         EXPECT_GT(info.seconds, MUSIC_CROSS_FADE_SECONDS) << loop;
     }

@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/platform/TempFolder.h"
 
 namespace tooltest {
 
@@ -32,24 +33,16 @@ inline int RunTool(const std::string& tool, const std::vector<std::string>& args
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device device;
-        _path = std::filesystem::temp_directory_path() / ("tooltest-" + std::to_string(device()));
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
+// Runs a tool twice, each time into a fresh output folder, for the determinism checks.
+// `args` receives the output folder and returns the tool's arguments.
+struct TwoRuns {
+    template <class MakeArgs>
+    TwoRuns(const std::string& tool, MakeArgs args)
+        : firstCode(RunTool(tool, args(first.Path().string()))), secondCode(RunTool(tool, args(second.Path().string()))) {}
+    TempFolder first;
+    TempFolder second;
+    int firstCode;
+    int secondCode;
 };
 
 inline std::string ReadAll(const std::filesystem::path& file) {

@@ -43,12 +43,14 @@ void Canvas::Paint(const Shape& shape, int clipX, int clipY, int clipW, int clip
             const bool outlined = shape.outlineWidth > 0;
             if (centre < -HALF_DIAGONAL && (!outlined || centre < -shape.outlineWidth - HALF_DIAGONAL)) fillHits = ALL;
             else if (outlined && centre < -HALF_DIAGONAL && centre > -shape.outlineWidth + HALF_DIAGONAL) outlineHits = ALL;
-            else for (int sy = 0; sy < SUBSAMPLES; ++sy) {
-                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
-                    const double d = shape.Distance({x + (sx + 0.5) * step, y + (sy + 0.5) * step});
-                    if (d > 0) continue;
-                    if (shape.outlineWidth > 0 && d > -shape.outlineWidth) ++outlineHits;
-                    else ++fillHits;
+            else {
+                for (int sy = 0; sy < SUBSAMPLES; ++sy) {
+                    for (int sx = 0; sx < SUBSAMPLES; ++sx) {
+                        const double d = shape.Distance({x + (sx + 0.5) * step, y + (sy + 0.5) * step});
+                        if (d > 0) continue;
+                        if (shape.outlineWidth > 0 && d > -shape.outlineWidth) ++outlineHits;
+                        else ++fillHits;
+                    }
                 }
             }
             if (fillHits + outlineHits == 0) continue;
