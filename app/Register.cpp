@@ -1,5 +1,6 @@
 #include "app/Register.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/reflect/CoreTypes.h"
 
 namespace game {
@@ -7,6 +8,7 @@ namespace game {
 void RegisterAll() {
     // Engine modules first, then the game's; each module adds its one Register() call here.
     engine::RegisterCoreTypes();
+    engine::audio::Register();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -105,6 +106,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
         }
     }
     world_->SetRenderingEnabled(!config_.headless);
+    audio::AudioDevice::UseNullOutput(config_.headless);
     if (!config_.language.empty())
         if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
             bridge->SetLanguageOverride(config_.language);

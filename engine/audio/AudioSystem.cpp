@@ -1,0 +1,81 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::audio {
+
+AudioSystem::~AudioSystem() {
+    for (size_t ch = 0; ch < channelTaken_.size(); ++ch)
+        if (channelTaken_[ch]) Mix_HaltChannel(static_cast<int>(ch));
+}
+
+void AudioSystem::AfterUpdate(float /*dt*/, float unscaledDt) {
+    // Sources started meanwhile (by an end callback) wait for the next frame.
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        AudioSource* s = active_[i].get();
+        if (!s) continue;
+        if (!s->Advance(unscaledDt)) {
+            Ended(*s);
+            continue;
+        }
+        Sync(*s);
+    }
+    std::erase_if(active_, [](const Ref<AudioSource>& r) {
+        AudioSource* s = r.get();
+        return !s || s->state_ == AudioSource::State::Stopped;
+    });
+}
+
+void AudioSystem::Started(AudioSource& source) {
+    if (std::find(active_.begin(), active_.end(), &source) == active_.end()) active_.emplace_back(&source);
+    if (AudioDevice::IsNull() || !source.clip || !source.clip->chunk()) return;
+    const int ch = TakeChannel(source);
+    if (ch < 0) return;
+    Mix_Volume(ch, static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(ch, source.clip->chunk(), source.loop ? -1 : 0) < 0) {
+        channelTaken_[static_cast<size_t>(ch)] = false;
+        source.channel_ = -1;
+    }
+}
+
+void AudioSystem::Paused(AudioSource& source, bool paused) {
+    if (source.channel_ < 0) return;
+    if (paused) Mix_Pause(source.channel_);
+    else Mix_Resume(source.channel_);
+}
+
+void AudioSystem::Ended(AudioSource& source) {
+    if (source.channel_ < 0) return;
+    Mix_HaltChannel(source.channel_);
+    channelTaken_[static_cast<size_t>(source.channel_)] = false;
+    source.channel_ = -1;
+}
+
+int AudioSystem::TakeChannel(AudioSource& source) {
+    if (source.channel_ >= 0) return source.channel_;
+    auto it = std::find(channelTaken_.begin(), channelTaken_.end(), false);
+    if (it == channelTaken_.end()) {
+        const size_t grown = std::max<size_t>(16, channelTaken_.size() * 2);
+        if (Mix_AllocateChannels(static_cast<int>(grown)) < static_cast<int>(grown)) return -1;
+        channelTaken_.resize(grown, false);
+        it = std::find(channelTaken_.begin(), channelTaken_.end(), false);
+    }
+    *it = true;
+    source.channel_ = static_cast<int>(it - channelTaken_.begin());
+    return source.channel_;
+}
+
+void AudioSystem::Sync(AudioSource& source) {
+    if (source.channel_ < 0) return;
+    Mix_Volume(source.channel_, static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME)));
+}
+
+} // namespace engine::audio
