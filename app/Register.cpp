@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/reflect/CoreTypes.h"
+#include "engine/render/RenderTypes.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterAll() {
     // Engine modules first, then the game's; each module adds its one Register() call here.
     engine::RegisterCoreTypes();
     engine::audio::Register();
+    engine::render::Register();
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AppFacts.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 
 #include <SDL.h>
@@ -111,6 +112,9 @@ App::App(AppConfig config) : config_(std::move(config)) {
         if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
             bridge->SetLanguageOverride(config_.language);
     platform::Platform::Facts().SetScreenSize(config_.width, config_.height);
+    if (renderer_) world_->GetSubsystem<render::RenderSystem>().SetTarget(renderer_);
+    if (!config_.screenshot.empty())
+        shutdownHooks.push_back([this] { world_->GetSubsystem<render::RenderSystem>().SaveScreenshot(config_.screenshot); });
 }
 
 App::~App() {

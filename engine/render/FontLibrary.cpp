@@ -1,0 +1,248 @@
+#include "engine/render/FontLibrary.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine::render {
+namespace {
+
+constexpr const char* kLatinPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kCjkPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                     "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"};
+constexpr int kMaxPixelSize = 512;
+
+// Decodes one UTF-8 character at i (advancing i); invalid bytes read as U+FFFD.
+char32_t NextChar(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+bool ParseHexColour(std::string_view h, Color& out) {
+    if ((h.size() != 7 && h.size() != 9) || h[0] != '#') return false;
+    auto nib = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float v[4] = {1, 1, 1, 1};
+    for (size_t k = 0; k * 2 + 1 < h.size(); ++k) {
+        int hi = nib(h[1 + k * 2]), lo = nib(h[2 + k * 2]);
+        if (hi < 0 || lo < 0) return false;
+        v[k] = float(hi * 16 + lo) / 255.f;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+} // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, Color base, bool richText) {
+    std::vector<TextRun> runs;
+    std::vector<Color> stack;
+    auto append = [&](std::string_view piece) {
+        if (piece.empty()) return;
+        Color c = stack.empty() ? base : stack.back();
+        bool tagged = !stack.empty();
+        if (!runs.empty() && runs.back().color == c && runs.back().tagged == tagged) runs.back().text += piece;
+        else runs.push_back({std::string(piece), c, tagged});
+    };
+    size_t i = 0, start = 0;
+    while (richText && i < text.size()) {
+        if (text[i] != '<') { ++i; continue; }
+        size_t close = text.find('>', i);
+        if (close == std::string_view::npos) break;
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        Color c;
+        if (tag.starts_with("color=") && ParseHexColour(tag.substr(6), c)) {
+            append(text.substr(start, i - start));
+            stack.push_back(c);
+        } else if (tag == "/color" && !stack.empty()) {
+            append(text.substr(start, i - start));
+            stack.pop_back();
+        } else {
+            ++i;
+            continue;
+        }
+        i = start = close + 1;
+    }
+    append(text.substr(start));
+    return runs;
+}
+
+FontLibrary& FontLibrary::Get() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::~FontLibrary() {
+    if (!ttfStarted_) return;
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+void FontLibrary::Open() {
+    if (opened_) return;
+    opened_ = true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Text cannot be drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
+        return;
+    }
+    ttfStarted_ = true;
+    std::error_code ec;
+    for (const char* p : kLatinPaths)
+        if (std::filesystem::is_regular_file(p, ec)) { paths_[kLatin] = p; break; }
+    for (const char* p : kCjkPaths)
+        if (std::filesystem::is_regular_file(p, ec)) { paths_[kCjk] = p; break; }
+    if (paths_[kLatin].empty()) Log::Error("Font DejaVu Sans not found (install fonts-dejavu-core)");
+    if (paths_[kCjk].empty()) Log::Error("Font WenQuanYi Micro Hei not found (install fonts-wqy-microhei)");
+    // Either face stands in for a missing one.
+    if (paths_[kLatin].empty()) paths_[kLatin] = paths_[kCjk];
+    if (paths_[kCjk].empty()) paths_[kCjk] = paths_[kLatin];
+}
+
+bool FontLibrary::Available() {
+    Open();
+    return ttfStarted_ && !paths_[kLatin].empty() && Font(kLatin, 32) != nullptr;
+}
+
+TTF_Font* FontLibrary::Font(Face face, int pixelSize) {
+    Open();
+    if (!ttfStarted_ || paths_[face].empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto key = std::make_pair(int(face), pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(paths_[face].c_str(), pixelSize, 0);
+    if (!f) Log::Error("Font " + paths_[face] + " could not be opened: " + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+bool FontLibrary::Provides(Face face, char32_t c) {
+    auto& bits = coverage_[c];
+    const unsigned char known = static_cast<unsigned char>(1u << (face * 2)), has = static_cast<unsigned char>(2u << (face * 2));
+    if (!(bits & known)) {
+        TTF_Font* f = Font(face, 32);
+        bits = static_cast<unsigned char>(bits | known | (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) ? has : 0));
+    }
+    return bits & has;
+}
+
+FontLibrary::Face FontLibrary::FaceFor(char32_t c) {
+    if (Provides(kLatin, c)) return kLatin;
+    if (Provides(kCjk, c)) return kCjk;
+    return kLatin;
+}
+
+std::vector<std::vector<FontLibrary::Piece>> FontLibrary::Layout(std::string_view text, Color base, bool richText) {
+    std::vector<std::vector<Piece>> lines(1);
+    for (const TextRun& run : ParseRichText(text, base, richText)) {
+        const std::string& s = run.text;
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t at = i;
+            char32_t c = NextChar(s, i);
+            if (c == '\n') { lines.emplace_back(); continue; }
+            if (c == '\r') continue;
+            auto& line = lines.back();
+            // Characters both faces have (spaces, digits, punctuation) stay in the current piece.
+            bool joins = !line.empty() && line.back().color == run.color && Provides(line.back().face, c);
+            if (!joins) line.push_back({std::string(), FaceFor(c), run.color});
+            line.back().text.append(s, at, i - at);
+        }
+    }
+    return lines;
+}
+
+void FontLibrary::LineMetrics(int pixelSize, int& ascent, int& lineHeight) {
+    int asc = 0, desc = 0;
+    for (Face f : {kLatin, kCjk})
+        if (TTF_Font* font = Font(f, pixelSize)) {
+            asc = std::max(asc, TTF_FontAscent(font));
+            desc = std::max(desc, -TTF_FontDescent(font));
+        }
+    ascent = asc;
+    lineHeight = asc + desc;
+}
+
+TextMetrics FontLibrary::Measure(std::string_view text, int pixelSize, bool richText) {
+    TextMetrics m;
+    if (text.empty() || !Available()) return m;
+    int ascent = 0, lineHeight = 0;
+    LineMetrics(pixelSize, ascent, lineHeight);
+    auto lines = Layout(text, Color::white(), richText);
+    for (const auto& line : lines) {
+        int w = 0;
+        for (const Piece& p : line) {
+            int pw = 0, ph = 0;
+            if (TTF_Font* f = Font(p.face, pixelSize); f && TTF_SizeUTF8(f, p.text.c_str(), &pw, &ph) == 0) w += pw;
+        }
+        m.width = std::max(m.width, float(w));
+    }
+    m.lines = static_cast<int>(lines.size());
+    m.lineHeight = float(lineHeight);
+    m.height = float(lineHeight) * float(m.lines);
+    return m;
+}
+
+SDL_Surface* FontLibrary::Rasterise(const TextSpec& spec) {
+    if (spec.text.empty() || !Available()) return nullptr;
+    int ascent = 0, lineHeight = 0;
+    LineMetrics(spec.pixelSize, ascent, lineHeight);
+    auto lines = Layout(spec.text, spec.color, spec.richText);
+    // Render every piece first, then place them on one surface.
+    struct Placed { SDL_Surface* s; int x, y; size_t line; };
+    std::vector<Placed> placed;
+    std::vector<int> widths;
+    int width = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        int x = 0;
+        for (const Piece& p : lines[li]) {
+            TTF_Font* f = Font(p.face, spec.pixelSize);
+            if (!f) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), ToSdl(p.color));
+            if (!s) continue;
+            int y = int(li) * lineHeight + (ascent - TTF_FontAscent(f));
+            placed.push_back({s, x, y, li});
+            x += s->w;
+        }
+        widths.push_back(x);
+        width = std::max(width, x);
+    }
+    const int height = lineHeight * int(lines.size());
+    SDL_Surface* out = width > 0 && height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+        for (Placed& p : placed) {
+            const int free = width - widths[p.line];
+            const int shift = spec.align == TextSpec::Align::Left ? 0 : spec.align == TextSpec::Align::Center ? free / 2 : free;
+            // Pieces do not overlap, so a plain copy keeps their alpha as rendered.
+            SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+            SDL_Rect at{p.x + shift, p.y, p.s->w, p.s->h};
+            SDL_BlitSurface(p.s, nullptr, out, &at);
+        }
+    }
+    for (auto& p : placed) SDL_FreeSurface(p.s);
+    return out;
+}
+
+} // namespace engine::render

@@ -1,0 +1,72 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render {
+
+// A stretch of text of one colour, from simple rich text: "<color=#RRGGBB>..</color>"
+// (or #RRGGBBAA), nestable. A tag that does not parse stays in the text as written.
+struct TextRun {
+    std::string text;
+    Color color;
+    bool tagged = false;
+};
+std::vector<TextRun> ParseRichText(std::string_view text, Color base, bool richText = true);
+
+struct TextMetrics {
+    float width = 0;       // pixels, widest line
+    float height = 0;      // pixels, lines * lineHeight
+    float lineHeight = 0;
+    int lines = 0;
+};
+
+// The system fonts: DejaVu Sans for Latin, Cyrillic and Greek, WenQuanYi Micro Hei for
+// Chinese and Hangul; each character takes the first face that has its glyph. Fonts are
+// read from the system folders, opened once per pixel size. Main thread only.
+class FontLibrary final {
+public:
+    enum Face { kLatin = 0, kCjk = 1, kFaces = 2 };
+
+    static FontLibrary& Get();
+    ~FontLibrary();
+
+    // False (and one log line) when no font could be opened; text then draws nothing.
+    bool Available();
+    TextMetrics Measure(std::string_view text, int pixelSize, bool richText = true);
+    // The text as an RGBA surface (owned by the caller), lines aligned by spec.align; null for
+    // empty text or without fonts. Untagged runs take spec.color.
+    SDL_Surface* Rasterise(const TextSpec& spec);
+    // Which face draws the character.
+    Face FaceFor(char32_t c);
+
+private:
+    FontLibrary() = default;
+    struct Piece {
+        std::string text;
+        Face face;
+        Color color;
+    };
+    void Open();
+    TTF_Font* Font(Face face, int pixelSize);
+    bool Provides(Face face, char32_t c);
+    // Lines of pieces, each piece one face and one colour.
+    std::vector<std::vector<Piece>> Layout(std::string_view text, Color base, bool richText);
+    void LineMetrics(int pixelSize, int& ascent, int& lineHeight);
+
+    bool opened_ = false;
+    bool ttfStarted_ = false;
+    std::string paths_[kFaces];
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::unordered_map<char32_t, unsigned char> coverage_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,183 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine::render {
+namespace {
+
+Uint8 Byte(float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.f)); }
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+void Modulate(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+constexpr std::int64_t kUnusedFrames = 600;
+
+} // namespace
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+RenderDevice::~RenderDevice() {
+    for (auto& [id, e] : images_) SDL_DestroyTexture(e.texture);
+    for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+}
+
+void RenderDevice::Fill(Rect screen, Color c, bool blend) {
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect r = ToSdl(screen);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void RenderDevice::SetClip(const Rect* screen) {
+    if (!screen) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{int(std::floor(screen->x)), int(std::floor(screen->y)), int(std::ceil(screen->width)),
+               int(std::ceil(screen->height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image) {
+    if (auto it = images_.find(image.id); it != images_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    const auto& px = image.pixels;
+    SDL_Texture* t = nullptr;
+    if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, px.pixels.data(), px.width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        } else {
+            Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+        }
+    }
+    images_[image.id] = {t, frame_};
+    return t;
+}
+
+SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& height) {
+    // Untagged text is rasterised white and tinted when drawn; tagged text keeps its colours.
+    const bool tagged = text.richText && text.text.find("<color=") != std::string::npos;
+    std::string key;
+    key.reserve(text.text.size() + 24);
+    key += std::to_string(text.pixelSize);
+    key += char('0' + int(text.align));
+    key += text.richText ? 'r' : 'p';
+    if (tagged) {
+        for (float f : {text.color.r, text.color.g, text.color.b, text.color.a}) key += char(Byte(f));
+    }
+    key += '|';
+    key += text.text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        width = it->second->width;
+        height = it->second->height;
+        return it->second->texture;
+    }
+    TextSpec plain = text;
+    if (!tagged) plain.color = Color::white();
+    SDL_Surface* s = FontLibrary::Get().Rasterise(plain);
+    SDL_Texture* t = nullptr;
+    width = height = 0;
+    if (s) {
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        width = s->w;
+        height = s->h;
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    textLru_.push_front({key, t, width, height});
+    texts_[key] = textLru_.begin();
+    while (textLru_.size() > kTextCacheSize) {
+        SDL_DestroyTexture(textLru_.back().texture);
+        texts_.erase(textLru_.back().key);
+        textLru_.pop_back();
+    }
+    return t;
+}
+
+void RenderDevice::Draw(const DrawList& list) {
+    const auto& verts = list.vertices();
+    std::vector<SDL_Vertex> sdlVerts;
+    for (const auto& it : list.items()) {
+        switch (it.kind) {
+        case DrawList::Kind::Fill:
+            Fill(it.dst, it.color);
+            break;
+        case DrawList::Kind::Image: {
+            SDL_Texture* t = TextureOf(*it.image);
+            if (!t) break;
+            Modulate(t, it.color);
+            SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
+            SDL_FRect dst = ToSdl(it.dst);
+            if (it.angle == 0 && !it.flipX && !it.flipY) {
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+            } else {
+                SDL_FPoint c{it.centre.x, it.centre.y};
+                int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, t, &src, &dst, it.angle, &c, static_cast<SDL_RendererFlip>(flip));
+            }
+            break;
+        }
+        case DrawList::Kind::Text: {
+            const TextSpec& spec = list.texts()[it.first];
+            int w = 0, h = 0;
+            SDL_Texture* t = TextTexture(spec, w, h);
+            if (!t) break;
+            const bool tagged = spec.richText && spec.text.find("<color=") != std::string::npos;
+            Color c = tagged ? it.color
+                             : Color{spec.color.r * it.color.r, spec.color.g * it.color.g, spec.color.b * it.color.b,
+                                     spec.color.a * it.color.a};
+            Modulate(t, c);
+            SDL_FRect dst = ToSdl(it.dst);
+            if (dst.w <= 0 || dst.h <= 0) { dst.w = float(w); dst.h = float(h); }
+            if (it.angle == 0) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            else {
+                SDL_FPoint c2{it.centre.x, it.centre.y};
+                SDL_RenderCopyExF(renderer_, t, nullptr, &dst, it.angle, &c2, SDL_FLIP_NONE);
+            }
+            break;
+        }
+        case DrawList::Kind::Triangles: {
+            SDL_Texture* t = it.image ? TextureOf(*it.image) : nullptr;
+            if (t) Modulate(t, Color::white());
+            sdlVerts.resize(it.count);
+            for (std::uint32_t k = 0; k < it.count; ++k) {
+                const Vertex& v = verts[it.first + k];
+                sdlVerts[k] = {{v.position.x, v.position.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                               {v.uv.x, v.uv.y}};
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, t, sdlVerts.data(), int(sdlVerts.size()), nullptr, 0);
+            break;
+        }
+        }
+    }
+}
+
+void RenderDevice::EndFrame() {
+    ++frame_;
+    if (frame_ % kUnusedFrames != 0) return;
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine::render

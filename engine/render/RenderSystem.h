@@ -1,0 +1,72 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/Png.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace engine::render {
+
+class Camera;
+class Renderer;
+class RenderDevice;
+
+// The World's drawing (frame phase 7): every live camera by depth, each clearing its
+// viewport and drawing the renderers on its culling layers in sorting order, then the
+// screen overlays (the UI toolkit's canvases) by sort order. Everything is drawn on the
+// 1920x1080 logical screen; the target scales it and letterboxes other shapes.
+class RenderSystem final : public Subsystem {
+public:
+    static constexpr int kScreenWidth = 1920;
+    static constexpr int kScreenHeight = 1080;
+    using Overlay = std::function<void(DrawList&)>;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // The window's renderer (owned by the caller, which must outlive this system or call
+    // SetTarget(nullptr) before destroying it).
+    void SetTarget(SDL_Renderer* renderer);
+    void Render() override;
+
+    // Draws the current frame on any device whose logical size is the reference screen.
+    void DrawScene(RenderDevice& device);
+    // The current frame drawn by the software renderer at width x height (scaled from the
+    // reference screen, letterboxed when the shape differs); nullopt with a log line on failure.
+    std::optional<platform::RgbaImage> RenderToImage(int width = kScreenWidth, int height = kScreenHeight);
+    // The same as a PNG file; false with a log line when it could not be written.
+    bool SaveScreenshot(const std::filesystem::path& file, int width = kScreenWidth, int height = kScreenHeight);
+
+    // Screen-space drawing after all cameras; lower sort orders first. Returns an id for
+    // RemoveOverlay. The callback adds items in screen pixels (y down).
+    int AddOverlay(int sortOrder, Overlay draw);
+    void RemoveOverlay(int id);
+
+    // Live cameras, lowest depth first (equal depths in enabling order).
+    std::vector<Camera*> Cameras();
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+
+private:
+    struct OverlayEntry { int id; int sortOrder; Overlay draw; };
+    void DrawCamera(RenderDevice& device, Camera& camera);
+
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
+    SDL_Renderer* target_ = nullptr;
+    std::unique_ptr<RenderDevice> device_;
+    DrawList list_;
+};
+
+} // namespace engine::render

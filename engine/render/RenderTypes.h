@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine::render {
+
+// Registers the rendering components, their enums and the Sprite asset decoder.
+void Register();
+
+} // namespace engine::render

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::render {
+
+class Camera;
+
+// A material reduced to what the game uses: a tint multiplied into the renderer's colour.
+struct Material {
+    Color color = Color::white();
+};
+
+// Base of everything drawn in world space by cameras. Sorting: the sorting layer's place in
+// the project's sorting layers, the order in layer, then distance (higher z draws first).
+class Renderer : public Behaviour {
+public:
+    std::string sortingLayerName() const { return sortingLayerName_; }
+    void set_sortingLayerName(std::string name);
+    // Index in ProjectSettings sortingLayers; unknown names sort as the first layer.
+    int sortingLayerIndex() const;
+    int sortingOrder = 0;
+    Material& material() { return material_; }
+    const Material& material() const { return material_; }
+    Color materialColor() const { return material_.color; }
+    void set_materialColor(Color c) { material_.color = c; }
+
+    // Adds this frame's items for one camera; called only while live.
+    virtual void Collect(const Camera& camera, DrawList& list) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    SortKey Key() const;
+
+private:
+    std::string sortingLayerName_ = "Default";
+    mutable int layerIndex_ = -1;
+    Material material_;
+};
+
+inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+} // namespace engine::render

@@ -1,0 +1,115 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/assets/Decoders.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+
+namespace engine::render {
+namespace {
+
+using nlohmann::json;
+
+bool ReadPair(const json& j, float& a, float& b) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    a = j[0].get<float>();
+    b = j[1].get<float>();
+    return true;
+}
+
+void ApplySlicing(Sprite& s, const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Warning(s.name + ".json: slicing data is not a JSON object; using defaults");
+        return;
+    }
+    const int w = s.image->pixels.width, h = s.image->pixels.height;
+    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+        if (it->is_number() && it->get<float>() > 0) s.pixelsPerUnit = it->get<float>();
+        else Log::Warning(s.name + ".json: \"pixelsPerUnit\" must be a number above 0");
+    }
+    if (auto it = j.find("pivot"); it != j.end() && !ReadPair(*it, s.pivot.x, s.pivot.y)) {
+        s.pivot = {0.5f, 0.5f};
+        Log::Warning(s.name + ".json: \"pivot\" must be [x, y]");
+    }
+    if (auto it = j.find("border"); it != j.end()) {
+        bool ok = it->is_array() && it->size() == 4;
+        std::array<int, 4> b{};
+        for (size_t i = 0; ok && i < 4; ++i) {
+            ok = (*it)[i].is_number_integer() && (*it)[i].get<int>() >= 0;
+            if (ok) b[i] = (*it)[i].get<int>();
+        }
+        if (ok) s.border = b;
+        else Log::Warning(s.name + ".json: \"border\" must be four whole pixels [l, b, r, t]");
+    }
+    if (auto it = j.find("fps"); it != j.end() && it->is_number()) s.fps = std::max(0.f, it->get<float>());
+    if (auto it = j.find("frames"); it != j.end()) {
+        if (!it->is_array()) {
+            Log::Warning(s.name + ".json: \"frames\" must be a list");
+            return;
+        }
+        for (const auto& f : *it) {
+            auto num = [&](const char* k) { return f.is_object() && f.contains(k) && f[k].is_number_integer() ? f[k].get<int>() : -1; };
+            int x = num("x"), y = num("y"), fw = num("w"), fh = num("h");
+            if (x < 0 || y < 0 || fw <= 0 || fh <= 0 || x + fw > w || y + fh > h) {
+                Log::Warning(s.name + ".json: frame " + std::to_string(s.frames.size()) + " lies outside the picture; frames dropped");
+                s.frames.clear();
+                return;
+            }
+            auto frame = std::make_shared<Sprite>();
+            frame->name = s.name + "_" + std::to_string(s.frames.size());
+            frame->image = s.image;
+            frame->rect = {float(x), float(y), float(fw), float(fh)};
+            frame->pivot = s.pivot;
+            frame->pixelsPerUnit = s.pixelsPerUnit;
+            frame->border = s.border;
+            s.frames.push_back(std::move(frame));
+        }
+        // The sheet itself shows its first frame.
+        if (!s.frames.empty()) s.rect = s.frames.front()->rect;
+    }
+}
+
+} // namespace
+
+SpriteImage::SpriteImage() : id([] { static std::uint64_t next = 0; return ++next; }()) {}
+
+const Sprite& Sprite::Frame(int i) const {
+    if (frames.empty()) return *this;
+    int n = static_cast<int>(frames.size());
+    return *frames[static_cast<size_t>(((i % n) + n) % n)];
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(platform::RgbaImage pixels, float pixelsPerUnit, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->image = std::make_shared<SpriteImage>();
+    s->rect = {0, 0, float(pixels.width), float(pixels.height)};
+    s->image->pixels = std::move(pixels);
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Decode(const std::vector<char>& png, const std::string& slicingJson,
+                                       const std::string& name) {
+    auto img = platform::DecodePng(png, name.c_str());
+    if (!img) return nullptr;
+    auto s = FromPixels(std::move(*img), 100, name);
+    if (!slicingJson.empty()) ApplySlicing(*s, slicingJson);
+    return s;
+}
+
+void RegisterSpriteAssets() {
+    assets::Decoders::Register<Sprite>({".png"}, [](const assets::DecodeInput& in) -> std::shared_ptr<Sprite> {
+        std::string slicing;
+        std::ifstream companion(assets::Resources::Root() / (in.name + ".json"), std::ios::binary);
+        if (companion) slicing.assign(std::istreambuf_iterator<char>(companion), {});
+        return Sprite::Decode(in.bytes, slicing, in.name);
+    });
+}
+
+} // namespace engine::render

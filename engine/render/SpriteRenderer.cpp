@@ -1,0 +1,62 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+namespace engine::render {
+namespace {
+
+struct Placement {
+    Vector3 pivot;      // world
+    Vector2 size;       // world, signed by scale
+    float angle = 0;    // world degrees, counter-clockwise
+};
+
+Placement Place(const SpriteRenderer& r) {
+    const Sprite& s = *r.sprite;
+    Vector3 scale = r.transform().lossyScale();
+    Vector2 base = r.drawMode == SpriteDrawMode::Sliced ? r.size : s.size();
+    return {r.transform().position(), {base.x * scale.x, base.y * scale.y}, r.transform().eulerAngles().z};
+}
+
+} // namespace
+
+Rect SpriteRenderer::bounds() const {
+    if (!sprite) return {transform().position().x, transform().position().y, 0, 0};
+    Placement p = Place(*this);
+    float w = std::fabs(p.size.x), h = std::fabs(p.size.y);
+    float px = p.size.x < 0 ? 1 - sprite->pivot.x : sprite->pivot.x;
+    float py = p.size.y < 0 ? 1 - sprite->pivot.y : sprite->pivot.y;
+    return {p.pivot.x - px * w, p.pivot.y - py * h, w, h};
+}
+
+void SpriteRenderer::Collect(const Camera& camera, DrawList& list) {
+    if (!sprite || !sprite->image) return;
+    Placement p = Place(*this);
+    const float w = std::fabs(p.size.x), h = std::fabs(p.size.y);
+    if (w == 0 || h == 0) return;
+    const bool mirrorX = (p.size.x < 0) != flipX, mirrorY = (p.size.y < 0) != flipY;
+    // The pivot's place within the drawn rectangle, measured in the mirrored picture.
+    const float fx = p.size.x < 0 ? 1 - sprite->pivot.x : sprite->pivot.x;
+    const float fy = p.size.y < 0 ? 1 - sprite->pivot.y : sprite->pivot.y;
+    // Cull on a circle around the pivot that holds the rectangle at any angle.
+    Rect view = camera.WorldBounds();
+    const float reach = std::sqrt(w * w + h * h);
+    if (p.pivot.x + reach < view.x || p.pivot.x - reach > view.xMax() || p.pivot.y + reach < view.y ||
+        p.pivot.y - reach > view.yMax())
+        return;
+    const float ppu = camera.pixelsPerUnit();
+    Vector2 at = camera.WorldToDrawPoint(p.pivot);
+    const float pw = w * ppu, ph = h * ppu;
+    Rect dst{at.x - fx * pw, at.y - (1 - fy) * ph, pw, ph};
+    Vector2 centre{fx * pw, (1 - fy) * ph};
+    const bool sliced = drawMode == SpriteDrawMode::Sliced;
+    // Sliced borders keep their size in world units: pixel size / pixelsPerUnit.
+    const float borderScale = ppu / sprite->pixelsPerUnit;
+    list.AddSprite(Key(), *sprite, dst, color * material().color, -p.angle, centre, mirrorX, mirrorY, sliced,
+                   borderScale);
+}
+
+} // namespace engine::render
