@@ -3,6 +3,8 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "framework/FrameworkRegister.h"
+#include "gameplay/GameplayRegister.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterAll() {
     engine::RegisterCoreTypes();
     engine::audio::Register();
     engine::render::Register();
+    Brackenfold::RegisterFramework();
+    RegisterGameplay();
 }
 
 } // namespace game

@@ -1,0 +1,13 @@
+#include "gameplay/GameplayRegister.h"
+
+#include "engine/reflect/Type.h"
+#include "gameplay/EventManager.h"
+#include "gameplay/GameManager.h"
+
+void RegisterGameplay() {
+    engine::reflect::EnumNames::Register<GameCharacter>({{"SWIFTAIL", GameCharacter::SWIFTAIL},
+                                                         {"SKYWYN", GameCharacter::SKYWYN},
+                                                         {"GRAPPO", GameCharacter::GRAPPO}});
+    engine::reflect::Type<GameManager>("GameManager").Base<engine::Behaviour>();
+    engine::reflect::Type<EventManager>("EventManager").Base<engine::Behaviour>();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game manager and the event bus.
+void RegisterGameplay();
