@@ -7,3 +7,5 @@ game_content_step(NAME pictures
   COMMAND $<TARGET_FILE:picturegen> --in ${CMAKE_SOURCE_DIR}/content/pictures
           --out ${GAME_ASSETS_DIR}/Resources --stamp ${PICTURES_STAMP}
   DEPENDS picturegen ${PICTURE_DESCRIPTIONS})
+# The generator runs on every build and in the tests; keep it quick in debug and sanitizer builds.
+target_compile_options(picturegen PRIVATE -O2)

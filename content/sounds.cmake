@@ -10,3 +10,5 @@ game_content_step(NAME sounds-bundle
   OUTPUT ${GAME_ASSETS_DIR}/StreamingAssets/sounds
   COMMAND $<TARGET_FILE:bundlepack> ${SOUNDS_SRC_DIR} ${GAME_ASSETS_DIR}/StreamingAssets/sounds
   DEPENDS bundlepack ${SOUNDS_SRC_STAMP})
+# The synthesiser runs on every build and in the tests; keep it quick in debug and sanitizer builds.
+target_compile_options(soundsynth PRIVATE -O2)

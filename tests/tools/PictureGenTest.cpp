@@ -50,7 +50,7 @@ std::vector<std::string> DescribedPaths() {
 class PictureGenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        runs = std::make_unique<tooltest::TwoRuns>("picturegen", [](const std::string& out) {
+        runs = std::make_unique<tooltest::ToolRuns>("picturegen", [](const std::string& out) {
             return std::vector<std::string>{"--in", DESCRIPTIONS, "--out", out};
         });
     }
@@ -86,12 +86,12 @@ protected:
         }
     }
 
-    static inline std::unique_ptr<tooltest::TwoRuns> runs;
+    static inline std::unique_ptr<tooltest::ToolRuns> runs;
 };
 
 TEST_F(PictureGenTest, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(runs->firstCode, 0);
-    ASSERT_EQ(runs->secondCode, 0);
+    ASSERT_EQ(runs->RunSecond(), 0);
     tooltest::ExpectSameTrees(runs->first.Path(), runs->second.Path());
 }
 

@@ -70,17 +70,17 @@ WavInfo ReadWav(const std::filesystem::path& file) {
 class SoundSynthTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        runs = std::make_unique<tooltest::TwoRuns>(
+        runs = std::make_unique<tooltest::ToolRuns>(
             "soundsynth", [](const std::string& out) { return std::vector<std::string>{"--out", out}; });
     }
     static void TearDownTestSuite() { runs.reset(); }
     static const std::filesystem::path& Out() { return runs->first.Path(); }
-    static inline std::unique_ptr<tooltest::TwoRuns> runs;
+    static inline std::unique_ptr<tooltest::ToolRuns> runs;
 };
 
 TEST_F(SoundSynthTest, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(runs->firstCode, 0);
-    ASSERT_EQ(runs->secondCode, 0);
+    ASSERT_EQ(runs->RunSecond(), 0);
     tooltest::ExpectSameTrees(runs->first.Path(), runs->second.Path());
 }
 

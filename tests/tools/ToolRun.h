@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -33,16 +34,21 @@ inline int RunTool(const std::string& tool, const std::vector<std::string>& args
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs a tool twice, each time into a fresh output folder, for the determinism checks.
-// `args` receives the output folder and returns the tool's arguments.
-struct TwoRuns {
-    template <class MakeArgs>
-    TwoRuns(const std::string& tool, MakeArgs args)
-        : firstCode(RunTool(tool, args(first.Path().string()))), secondCode(RunTool(tool, args(second.Path().string()))) {}
+// One run of a tool into a fresh output folder; `args` receives the folder and returns the
+// tool's arguments. A second run into another folder is made only when a test asks for it
+// (the determinism check), so the other tests pay for one run.
+struct ToolRuns {
+    using MakeArgs = std::function<std::vector<std::string>(const std::string&)>;
+    ToolRuns(std::string toolName, MakeArgs makeArgs)
+        : tool(std::move(toolName)), args(std::move(makeArgs)), firstCode(RunTool(tool, args(first.Path().string()))) {}
+
+    int RunSecond() { return RunTool(tool, args(second.Path().string())); }
+
+    std::string tool;
+    MakeArgs args;
     TempFolder first;
     TempFolder second;
     int firstCode;
-    int secondCode;
 };
 
 inline std::string ReadAll(const std::filesystem::path& file) {
