@@ -7,6 +7,8 @@
 
 #include "audio/Sounds.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioClip.h"
+#include "support/EngineTest.h"
 #include "tools/ToolRun.h"
 
 namespace {
@@ -107,8 +109,11 @@ TEST_F(SoundSynthTest, MusicLoopsOutlastTheCrossFade) {
     }
 }
 
-// The build packs the clips into the shipped "sounds" bundle, one entry per name.
-TEST(SoundsBundle, ShipsEveryClipAndNothingElse) {
+// The build packs the clips into the shipped "sounds" bundle, one entry per name, and the
+// engine decodes every one of them from there.
+class SoundsBundle : public testsupport::EngineTest {};
+
+TEST_F(SoundsBundle, ShipsEveryClipAndNothingElse) {
     auto bundle = engine::assets::AssetBundle::LoadFromFile(std::string(GAME_ASSETS_DIR) + "/StreamingAssets/sounds");
     ASSERT_TRUE(bundle);
     std::vector<std::string> expected;
@@ -117,6 +122,14 @@ TEST(SoundsBundle, ShipsEveryClipAndNothingElse) {
     std::vector<std::string> stored = bundle->AssetNames();
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, expected);
+
+    for (std::string_view name : Sounds::ALL) {
+        const auto clip = bundle->LoadAsset<engine::audio::AudioClip>(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.02f) << name;
+    }
+    for (std::string_view loop : {Sounds::Gameplay_Loop, Sounds::IntroScreen_LevelSelect})
+        EXPECT_GT(bundle->LoadAsset<engine::audio::AudioClip>(loop)->length(), MUSIC_CROSS_FADE_SECONDS) << loop;
 }
 
 } // namespace
