@@ -1,6 +1,7 @@
 #include "app/Register.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/physics/Register.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "framework/FrameworkRegister.h"
@@ -12,6 +13,7 @@ void RegisterAll() {
     // Engine modules first, then the game's; each module adds its one Register() call here.
     engine::RegisterCoreTypes();
     engine::audio::Register();
+    engine::physics::Register();
     engine::render::Register();
     Brackenfold::RegisterFramework();
     RegisterGameplay();

@@ -1,0 +1,296 @@
+// Bodies and fixtures: building them from the components, keeping them in step with the
+// transforms, and the Box2D step itself.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/PolygonSplit.h"
+
+namespace engine::physics {
+
+using detail::FromB2;
+using detail::ToB2;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), world(ToB2(ProjectSettings::Get().gravity)) {
+    const ProjectSettings& s = ProjectSettings::Get();
+    collides = s.collides;
+    owner.queriesHitTriggers = s.queriesHitTriggers;
+    owner.queriesStartInColliders = s.queriesStartInColliders;
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components outliving the physics (should not happen) forget their Box2D parts.
+    for (Collider2D* c : colliders) {
+        c->fixtures_.clear();
+        c->ownBody_ = nullptr;
+        c->attached_ = nullptr;
+        c->registered_ = false;
+        c->world_ = nullptr;
+        c->listIndex_ = -1;
+    }
+    for (Rigidbody2D* rb : bodies) {
+        rb->body_ = nullptr;
+        rb->world_ = nullptr;
+        rb->listIndex_ = -1;
+    }
+    world.SetContactListener(nullptr);
+    world.SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::Impl::MarkPending(Collider2D& c) {
+    if (c.pending_) return;
+    c.pending_ = true;
+    pendingColliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Flush() {
+    if (pendingBodies.empty() && pendingColliders.empty()) return;
+    std::vector<Rigidbody2D*> newBodies;
+    newBodies.swap(pendingBodies);
+    for (Rigidbody2D* rb : newBodies) {
+        rb->pending_ = false;
+        if (rb->listIndex_ < 0 || rb->body_ || !rb->IsLive()) continue;
+        BuildBody(*rb);
+        // Shapes built as static before the body existed move onto it.
+        for (Collider2D* c : rb->GetComponentsInChildren<Collider2D>())
+            if (c->registered_ && c->attached_ != rb && FindBody(*c) == rb) MarkPending(*c);
+    }
+    std::vector<Collider2D*> shapes;
+    shapes.swap(pendingColliders);
+    quiet = true;
+    for (Collider2D* c : shapes) {
+        c->pending_ = false;
+        if (!c->registered_) continue;
+        DestroyFixtures(*c);
+        BuildFixtures(*c);
+    }
+    quiet = false;
+}
+
+void PhysicsWorld::Impl::BuildBody(Rigidbody2D& rb) {
+    Transform& t = rb.transform();
+    Vector3 p = t.position();
+    float angle = t.eulerAngles().z;
+    b2BodyDef def;
+    def.type = detail::TypeOf(rb.type_);
+    def.position = b2Vec2(p.x, p.y);
+    def.angle = angle * Mathf::Deg2Rad;
+    def.linearVelocity = ToB2(rb.velocity_);
+    def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
+    def.gravityScale = rb.gravityScale_;
+    def.fixedRotation = rb.freezeRotation_;
+    def.awake = rb.awake_;
+    def.enabled = rb.simulated_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body_ = world.CreateBody(&def);
+    rb.lastPosition_ = {p.x, p.y};
+    rb.lastAngle_ = angle;
+    owner.ApplyMass(rb);
+}
+
+Rigidbody2D* PhysicsWorld::Impl::FindBody(const Collider2D& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) return rb;
+    return nullptr;
+}
+
+namespace {
+
+// Maps shape points from the collider's object frame into the body frame.
+struct Frame {
+    Vector2 scale{1, 1};
+    float cosA = 1, sinA = 0;
+    Vector2 origin;
+    b2Vec2 operator()(Vector2 p) const {
+        float x = p.x * scale.x, y = p.y * scale.y;
+        return b2Vec2(origin.x + x * cosA - y * sinA, origin.y + x * sinA + y * cosA);
+    }
+};
+
+float Area(const std::vector<b2Vec2>& pts) {
+    float a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const b2Vec2& p = pts[i];
+        const b2Vec2& q = pts[(i + 1) % pts.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a * 0.5f;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
+    Transform& t = c.transform();
+    Vector3 scale = t.lossyScale();
+    c.builtScale_ = scale;
+    Frame frame;
+    frame.scale = {scale.x, scale.y};
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = FindBody(c);
+    if (rb) {
+        body = rb->body_;
+        if (&rb->gameObject() != &c.gameObject()) {
+            // A child's shape sits where the child is, relative to the body's frame.
+            Vector3 d = t.position() - rb->transform().position();
+            float rbAngle = rb->transform().eulerAngles().z * Mathf::Deg2Rad;
+            float ca = std::cos(-rbAngle), sa = std::sin(-rbAngle);
+            frame.origin = {d.x * ca - d.y * sa, d.x * sa + d.y * ca};
+            float rel = t.eulerAngles().z * Mathf::Deg2Rad - rbAngle;
+            frame.cosA = std::cos(rel);
+            frame.sinA = std::sin(rel);
+        }
+    } else {
+        Vector3 p = t.position();
+        float angle = t.eulerAngles().z;
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = b2Vec2(p.x, p.y);
+        def.angle = angle * Mathf::Deg2Rad;
+        c.ownBody_ = world.CreateBody(&def);
+        c.lastPosition_ = {p.x, p.y};
+        c.lastAngle_ = angle;
+        body = c.ownBody_;
+    }
+    c.attached_ = rb;
+
+    b2FixtureDef fd;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    fd.restitution = 0;
+    fd.isSensor = c.isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    auto add = [&](const b2Shape& s) {
+        fd.shape = &s;
+        c.fixtures_.push_back(body->CreateFixture(&fd));
+    };
+
+    std::vector<Collider2D::Shape> shapes;
+    c.BuildShapes(shapes);
+    for (const Collider2D::Shape& s : shapes) {
+        switch (s.kind) {
+        case Collider2D::Shape::Kind::Circle: {
+            b2CircleShape circle;
+            circle.m_p = frame(s.center);
+            circle.m_radius = s.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            if (circle.m_radius > 0) add(circle);
+            break;
+        }
+        case Collider2D::Shape::Kind::Polyline: {
+            for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+                b2Vec2 a = frame(s.points[i]), b = frame(s.points[i + 1]);
+                if ((a - b).LengthSquared() < b2_linearSlop * b2_linearSlop) continue;
+                b2EdgeShape edge;
+                edge.SetTwoSided(a, b);
+                add(edge);
+            }
+            break;
+        }
+        case Collider2D::Shape::Kind::Polygon: {
+            std::vector<b2Vec2> pts;
+            for (Vector2 p : s.points) pts.push_back(frame(p));
+            if (pts.size() < 3 || std::fabs(Area(pts)) < 1e-5f) {
+                Log::Warning("Physics: a polygon collider on '" + c.name() + "' has no area; it is left out");
+                break;
+            }
+            for (const auto& piece : SplitConvex(pts)) {
+                if (piece.size() < 3 || std::fabs(Area(piece)) < 1e-6f) continue;
+                b2PolygonShape poly;
+                poly.Set(piece.data(), static_cast<int32>(piece.size()));
+                add(poly);
+            }
+            break;
+        }
+        }
+    }
+    if (rb) owner.ApplyMass(*rb);
+}
+
+void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
+    if (c.ownBody_) {
+        world.DestroyBody(c.ownBody_);
+        c.ownBody_ = nullptr;
+    } else {
+        for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    }
+    c.fixtures_.clear();
+    if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
+    c.attached_ = nullptr;
+}
+
+void PhysicsWorld::Impl::SyncBeforeStep() {
+    // A transform moved by code since the physics last wrote it teleports its body.
+    for (Rigidbody2D* rb : bodies) {
+        if (!rb->body_) continue;
+        Transform& t = rb->transform();
+        if (rb->moveTargetSet_) {
+            rb->moveTargetSet_ = false;
+            rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
+            rb->body_->SetAwake(true);
+            continue;
+        }
+        Vector3 p = t.position();
+        float angle = t.eulerAngles().z;
+        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) continue;
+        rb->body_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
+        rb->body_->SetAwake(true);
+        rb->lastPosition_ = {p.x, p.y};
+        rb->lastAngle_ = angle;
+    }
+    for (Collider2D* c : colliders) {
+        if (c->pending_) continue;
+        Transform& t = c->transform();
+        Vector3 s = t.lossyScale();
+        if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) {
+            MarkPending(*c);
+            continue;
+        }
+        if (!c->ownBody_) continue;
+        Vector3 p = t.position();
+        float angle = t.eulerAngles().z;
+        if (p.x == c->lastPosition_.x && p.y == c->lastPosition_.y && angle == c->lastAngle_) continue;
+        c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
+        c->lastPosition_ = {p.x, p.y};
+        c->lastAngle_ = angle;
+    }
+    Flush();  // shapes whose scale changed
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
+        Transform& t = rb->transform();
+        b2Vec2 bp = body->GetPosition();
+        Vector3 cur = t.position();
+        if (bp.x != rb->lastPosition_.x || bp.y != rb->lastPosition_.y) t.SetPosition({bp.x, bp.y, cur.z});
+        float angle = body->GetAngle() * Mathf::Rad2Deg;
+        if (!rb->freezeRotation_ && angle != rb->lastAngle_) {
+            Vector3 e = t.eulerAngles();
+            t.SetEulerAngles({e.x, e.y, angle});
+        }
+        Vector3 np = t.position();
+        rb->lastPosition_ = {np.x, np.y};
+        rb->lastAngle_ = t.eulerAngles().z;
+    }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Flush();
+    SyncBeforeStep();
+    ++stepCount;
+    stepping = true;
+    world.Step(dt, 8, 3);
+    stepping = false;
+    ManualPass();
+    ResolveLimbo();
+    WriteBack();
+    Dispatch();
+}
+
+} // namespace engine::physics

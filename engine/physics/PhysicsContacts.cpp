@@ -1,0 +1,311 @@
+// Contact bookkeeping: Box2D's begin/end reports are buffered while its world is locked and
+// turned into enter/stay/exit callbacks after the step. A pair is one record per two
+// colliders however many fixture pairs touch; a record ends once, and nothing is sent for
+// it after its exit.
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine::physics {
+
+using detail::ColliderOf;
+using detail::FromB2;
+using detail::KeyOf;
+
+namespace detail {
+PairKey KeyOf(const Collider2D& x, const Collider2D& y) {
+    auto a = x.GetInstanceID(), b = y.GetInstanceID();
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+} // namespace detail
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+}
+
+PhysicsWorld::Impl::Record& PhysicsWorld::Impl::Begin(Collider2D& a, Collider2D& b) {
+    detail::PairKey key = KeyOf(a, b);
+    if (auto it = live.find(key); it != live.end()) return records[it->second];
+    std::uint64_t serial = nextSerial++;
+    Record& r = records[serial];
+    r.a = Ref<Collider2D>(&a);
+    r.b = Ref<Collider2D>(&b);
+    r.key = key;
+    r.trigger = a.isTrigger_ || b.isTrigger_;
+    r.enterStep = stepCount;
+    live.emplace(key, serial);
+    ++a.liveContacts_;
+    ++b.liveContacts_;
+    events.push_back({Kind::Enter, serial});
+    return r;
+}
+
+void PhysicsWorld::Impl::EraseLive(Record& r) {
+    live.erase(r.key);
+    if (Collider2D* a = r.a.get()) --a->liveContacts_;
+    if (Collider2D* b = r.b.get()) --b->liveContacts_;
+}
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a == b) return;
+    Record& r = Begin(*a, *b);
+    ++r.touches;
+    r.contacts.push_back(contact);
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    auto it = live.find(KeyOf(*a, *b));
+    if (it == live.end()) return;
+    std::uint64_t serial = it->second;
+    Record& r = records[serial];
+    r.contacts.erase(std::remove(r.contacts.begin(), r.contacts.end(), contact), r.contacts.end());
+    if (--r.touches > 0 || r.manual) return;
+    r.touches = 0;
+    Lose(serial);
+}
+
+void PhysicsWorld::Impl::Lose(std::uint64_t serial) {
+    Record& r = records[serial];
+    if (quiet) {
+        // A rebuild or type change: the next step decides whether the pair still touches.
+        limbo.push_back(serial);
+        return;
+    }
+    if (stepping) {
+        EraseLive(r);
+        r.ended = true;
+        events.push_back({Kind::Exit, serial});
+        return;
+    }
+    EndLater(serial);
+}
+
+void PhysicsWorld::Impl::EndLater(std::uint64_t serial) {
+    Record& r = records[serial];
+    if (r.ended) return;
+    EraseLive(r);
+    r.ended = true;
+    if (!r.entered) r.skipEnter = true;
+    else immediate.push_back(serial);
+}
+
+void PhysicsWorld::Impl::EndAllPairs(Collider2D& c) {
+    if (c.liveContacts_ <= 0) return;
+    const std::int64_t id = c.GetInstanceID();
+    std::vector<std::uint64_t> mine;
+    for (auto& [key, serial] : live)
+        if (key.a == id || key.b == id) mine.push_back(serial);
+    for (std::uint64_t s : mine) EndLater(s);
+}
+
+void PhysicsWorld::Impl::FlushImmediate() {
+    while (!immediate.empty()) {
+        std::uint64_t serial = immediate.front();
+        immediate.erase(immediate.begin());
+        auto it = records.find(serial);
+        if (it == records.end() || it->second.exitDelivered) continue;
+        it->second.exitDelivered = true;
+        Deliver(it->second, Kind::Exit);
+    }
+}
+
+void PhysicsWorld::Impl::ManualPass() {
+    // Box2D makes no contact between two non-dynamic bodies; triggers there are found here.
+    const std::int64_t step = stepCount;
+    for (Collider2D* c : colliders) {
+        if (!c->isTrigger_ || c->fixtures_.empty()) continue;
+        b2Body* body = c->fixtures_.front()->GetBody();
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            struct Query final : b2QueryCallback {
+                Impl* self;
+                b2Fixture* mine;
+                Collider2D* owner;
+                std::int64_t step;
+                bool ReportFixture(b2Fixture* g) override {
+                    b2Body* gb = g->GetBody();
+                    if (gb == mine->GetBody() || gb->GetType() == b2_dynamicBody) return true;
+                    Collider2D* other = ColliderOf(g);
+                    if (!other || other == owner || !self->ShouldCollide(mine, g)) return true;
+                    if (!b2TestOverlap(mine->GetShape(), 0, g->GetShape(), 0, mine->GetBody()->GetTransform(),
+                                       gb->GetTransform()))
+                        return true;
+                    Record& r = self->Begin(*owner, *other);
+                    if (!r.manual) {
+                        r.manual = true;
+                        self->manualSerials.push_back(self->live[r.key]);
+                    }
+                    r.manualSeen = step;
+                    return true;
+                }
+            } query;
+            query.self = this;
+            query.mine = f;
+            query.owner = c;
+            query.step = step;
+            world.QueryAABB(&query, f->GetAABB(0));
+        }
+    }
+    // Pairs no longer found end unless Box2D still reports a touch.
+    std::vector<std::uint64_t> keep;
+    for (std::uint64_t serial : manualSerials) {
+        auto it = records.find(serial);
+        if (it == records.end() || it->second.ended) continue;
+        Record& r = it->second;
+        if (r.manualSeen == step) {
+            keep.push_back(serial);
+            continue;
+        }
+        r.manual = false;
+        if (r.touches == 0) {
+            EraseLive(r);
+            r.ended = true;
+            events.push_back({Kind::Exit, serial});
+        }
+    }
+    manualSerials.swap(keep);
+}
+
+void PhysicsWorld::Impl::ResolveLimbo() {
+    for (std::uint64_t serial : limbo) {
+        auto it = records.find(serial);
+        if (it == records.end()) continue;
+        Record& r = it->second;
+        if (r.ended || r.touches > 0 || r.manual) continue;
+        EraseLive(r);
+        r.ended = true;
+        events.push_back({Kind::Exit, serial});
+    }
+    limbo.clear();
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    std::vector<Event> batch;
+    batch.swap(events);
+    for (const Event& e : batch) {
+        auto it = records.find(e.serial);
+        if (it == records.end()) continue;
+        Record& r = it->second;
+        if (e.kind == Kind::Enter) {
+            if (r.skipEnter || r.entered || r.exitDelivered) continue;
+            r.entered = true;
+            Deliver(r, Kind::Enter);
+        } else {
+            if (!r.entered || r.exitDelivered) continue;
+            r.exitDelivered = true;
+            Deliver(r, Kind::Exit);
+        }
+    }
+    // Stay for every pair that began before this step.
+    std::vector<std::uint64_t> stays;
+    stays.reserve(live.size());
+    for (auto& [key, serial] : live) stays.push_back(serial);
+    std::sort(stays.begin(), stays.end());  // a fixed order, whatever the hash does
+    for (std::uint64_t serial : stays) {
+        auto it = records.find(serial);
+        if (it == records.end()) continue;
+        Record& r = it->second;
+        if (r.ended || !r.entered || r.enterStep >= stepCount) continue;
+        Deliver(r, Kind::Stay);
+    }
+    FlushImmediate();
+    for (auto it = records.begin(); it != records.end();)
+        it = it->second.ended ? records.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
+    Collider2D* a = r.a.get();
+    Collider2D* b = r.b.get();
+    if (!a || !b) return;
+    DeliverSide(r, kind, *a, *b);
+    a = r.a.get();
+    b = r.b.get();
+    if (!a || !b) return;
+    DeliverSide(r, kind, *b, *a);
+}
+
+namespace {
+
+void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const std::vector<b2Contact*>& contacts,
+                   bool withPoints) {
+    col.collider = &other;
+    col.otherCollider = &self;
+    col.rigidbody = other.attachedRigidbody();
+    col.otherRigidbody = self.attachedRigidbody();
+    col.gameObject = &other.gameObject();
+    col.transform = &other.transform();
+    Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
+    Vector2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vector2{};
+    col.relativeVelocity = vo - vs;
+    col.contacts.clear();
+    if (!withPoints) return;
+    for (b2Contact* c : contacts) {
+        if (!c->IsTouching()) continue;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        // Box2D's normal points from fixture A to B; ours points towards the receiver.
+        bool selfIsA = ColliderOf(c->GetFixtureA()) == &self;
+        Vector2 n = FromB2(wm.normal);
+        if (selfIsA) n = -n;
+        for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+            col.contacts.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+    }
+}
+
+void Report(const Component& c, const char* hook, const char* what) {
+    Log::Error(std::string(hook) + " on '" + c.name() + "' failed" + (what ? std::string(": ") + what : ""));
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other) {
+    GameObject& go = self.gameObject();
+    if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    // Every component of the collider's object, and of its body's object when that differs.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go.components()) targets.emplace_back(c.get());
+    if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &go)
+        for (auto& c : rb->gameObject().components()) targets.emplace_back(c.get());
+
+    Collision2D col;
+    if (!r.trigger) FillCollision(col, self, other, r.contacts, kind != Kind::Exit);
+    static const char* const triggerHooks[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    static const char* const collisionHooks[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
+    const int k = static_cast<int>(kind);
+    const char* hook = r.trigger ? triggerHooks[k] : collisionHooks[k];
+    Ref<Collider2D> selfRef(&self), otherRef(&other);
+    for (auto& ref : targets) {
+        if (kind != Kind::Exit && r.exitDelivered) return;  // ended by an earlier callback
+        if (!selfRef || !otherRef) return;
+        Component* c = ref.get();
+        if (!c) continue;
+        try {
+            if (r.trigger) {
+                if (kind == Kind::Enter) c->OnTriggerEnter2D(other);
+                else if (kind == Kind::Stay) c->OnTriggerStay2D(other);
+                else c->OnTriggerExit2D(other);
+            } else {
+                if (kind == Kind::Enter) c->OnCollisionEnter2D(col);
+                else if (kind == Kind::Stay) c->OnCollisionStay2D(col);
+                else c->OnCollisionExit2D(col);
+            }
+        } catch (const std::exception& e) {
+            Report(*c, hook, e.what());
+        } catch (...) {
+            Report(*c, hook, nullptr);
+        }
+    }
+}
+
+} // namespace engine::physics

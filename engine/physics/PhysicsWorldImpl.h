@@ -1,0 +1,136 @@
+#pragma once
+// Engine-internal: the Box2D side of PhysicsWorld. Never included by game code.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine::physics {
+
+namespace detail {
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+inline b2BodyType TypeOf(RigidbodyType2D t) {
+    switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    default: return b2_dynamicBody;
+    }
+}
+
+struct PairKey {
+    std::int64_t a, b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<std::int64_t>()(k.a * 1000003 ^ k.b);
+    }
+};
+PairKey KeyOf(const Collider2D& x, const Collider2D& y);
+} // namespace detail
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+    enum class Kind { Enter, Stay, Exit };
+    // One contact between two colliders, however many fixture pairs touch.
+    struct Record {
+        Ref<Collider2D> a, b;
+        detail::PairKey key{};
+        bool trigger = false;
+        int touches = 0;        // Box2D contacts touching
+        bool manual = false;    // found by our own pass (non-dynamic trigger pairs)
+        std::int64_t manualSeen = 0;
+        bool entered = false, exitDelivered = false, ended = false, skipEnter = false;
+        std::int64_t enterStep = 0;
+        std::vector<b2Contact*> contacts;
+    };
+    struct Event {
+        Kind kind;
+        std::uint64_t serial;
+    };
+
+    explicit Impl(PhysicsWorld& o);
+    ~Impl() override;
+
+    // list helpers (index kept in the element)
+    template <class T> void Insert(std::vector<T*>& list, T* item) {
+        item->listIndex_ = static_cast<int>(list.size());
+        list.push_back(item);
+    }
+    template <class T> void Erase(std::vector<T*>& list, T* item) {
+        int i = item->listIndex_;
+        if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+        list[static_cast<size_t>(i)] = list.back();
+        list[static_cast<size_t>(i)]->listIndex_ = i;
+        list.pop_back();
+        item->listIndex_ = -1;
+    }
+
+    bool LayersCollide(int a, int b) const {
+        return (collides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u;
+    }
+
+    // building (PhysicsBuild.cpp)
+    void MarkPending(Collider2D& c);
+    void Flush();
+    void BuildBody(Rigidbody2D& rb);
+    void BuildFixtures(Collider2D& c);
+    void DestroyFixtures(Collider2D& c);
+    Rigidbody2D* FindBody(const Collider2D& c) const;
+    void SyncBeforeStep();
+    void WriteBack();
+    void Step(float dt);
+
+    // contacts (PhysicsContacts.cpp)
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    Record& Begin(Collider2D& a, Collider2D& b);
+    void Lose(std::uint64_t serial);  // the last touch went
+    void EndLater(std::uint64_t serial);
+    void EndAllPairs(Collider2D& c);
+    void FlushImmediate();
+    void ManualPass();
+    void ResolveLimbo();
+    void Dispatch();
+    void Deliver(Record& r, Kind kind);
+    void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other);
+    void EraseLive(Record& r);
+
+    // queries (PhysicsQueries.cpp)
+    bool Accepts(const b2Fixture* f, std::uint32_t mask) const;
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t mask);
+    std::vector<Collider2D*> Overlap(const b2Shape& shape, std::uint32_t mask, bool all);
+    std::vector<Collider2D*> PointQuery(Vector2 p, std::uint32_t mask, bool all, std::vector<Collider2D*>* excluded);
+
+    PhysicsWorld& owner;
+    b2World world;
+    std::array<std::uint32_t, 32> collides{};
+    std::vector<Collider2D*> colliders;  // registered (built or pending)
+    std::vector<Rigidbody2D*> bodies;    // registered (built or pending)
+    std::vector<Collider2D*> pendingColliders;
+    std::vector<Rigidbody2D*> pendingBodies;
+    std::unordered_map<detail::PairKey, std::uint64_t, detail::PairKeyHash> live;
+    std::unordered_map<std::uint64_t, Record> records;
+    std::vector<Event> events;             // buffered during the Box2D step
+    std::vector<std::uint64_t> limbo;      // lost their touches in a quiet rebuild
+    std::vector<std::uint64_t> immediate;  // ended outside the step, exit not yet delivered
+    std::vector<std::uint64_t> manualSerials;
+    std::uint64_t nextSerial = 1;
+    std::int64_t stepCount = 0;
+    bool stepping = false;
+    bool quiet = false;
+};
+
+} // namespace engine::physics
