@@ -1,5 +1,6 @@
 #include "app/Register.h"
 
+#include "audio/AudioRegister.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/Register.h"
 #include "engine/reflect/CoreTypes.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
     engine::physics::Register();
     engine::render::Register();
     Brackenfold::RegisterFramework();
+    RegisterAudio();
     RegisterGameplay();
 }
 

@@ -26,7 +26,9 @@ void RegisterClipDecoder() {
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(in.bytes.data(), static_cast<int>(in.bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        // Closed here: SDL_mixer leaves the stream open on some decode failures.
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
             Log::Error(in.name + ": audio clip does not decode (" + Mix_GetError() + ")");
             return nullptr;

@@ -15,12 +15,20 @@ AudioSystem* System() { return World::HasCurrent() ? &World::Current().GetSubsys
 
 AudioSource::~AudioSource() = default;
 
-void AudioSource::Play() {
+void AudioSource::Play() { PlayDelayed(0.f); }
+
+void AudioSource::PlayDelayed(float delay) {
     if (!clip) return;
-    if (state_ != State::Stopped)
+    if (state_ != State::Stopped) {
         if (auto* s = System()) s->Ended(*this);
+        time_ = 0.f;
+    }
     state_ = State::Playing;
-    time_ = 0.f;
+    delay_ = std::isnan(delay) ? 0.f : std::max(0.f, delay);
+    if (delay_ > 0.f) {
+        if (auto* s = System()) s->Waiting(*this);
+        return;
+    }
     if (auto* s = System()) s->Started(*this);
 }
 
@@ -29,6 +37,7 @@ void AudioSource::Stop() {
         if (auto* s = System()) s->Ended(*this);
     state_ = State::Stopped;
     time_ = 0.f;
+    delay_ = 0.f;
 }
 
 void AudioSource::Pause() {
@@ -61,6 +70,13 @@ bool AudioSource::Advance(float unscaledDt) {
         return false;
     }
     if (state_ == State::Paused) return true;
+    if (delay_ > 0.f) {
+        delay_ -= unscaledDt;
+        if (delay_ > 0.f) return true;
+        unscaledDt = -delay_;
+        delay_ = 0.f;
+        if (auto* s = System()) s->Started(*this);
+    }
     time_ += unscaledDt;
     const float length = clip->length();
     if (time_ < length) return true;
@@ -84,6 +100,7 @@ void RegisterAudioSource() {
         .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
+        .Field("pitch", &AudioSource::pitch)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)
         .Method("Pause", &AudioSource::Pause)

@@ -19,10 +19,14 @@ public:
     float volume = 1.f;   // 0..1
     bool loop = false;
     bool mute = false;    // still plays (time advances), silently
+    float pitch = 1.f;    // kept for callers; the mixer plays every clip at its own speed
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
 
-    // Starts the clip from the beginning; nothing without a clip.
+    // Starts the clip: from the beginning when it was playing or paused, else from time()
+    // (0 unless set while stopped). Nothing without a clip.
     void Play();
+    // Play after `delay` real seconds; isPlaying is true while it waits.
+    void PlayDelayed(float delay);
     // Stops and rewinds.
     void Stop();
     // Holds the position; UnPause resumes from there. Nothing unless playing.
@@ -49,6 +53,7 @@ private:
 
     State state_ = State::Stopped;
     float time_ = 0.f;
+    float delay_ = 0.f;  // real seconds left before the clip sounds
     int channel_ = -1;  // mixer channel while sounding on a real output
 };
 

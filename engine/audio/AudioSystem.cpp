@@ -34,8 +34,12 @@ void AudioSystem::AfterUpdate(float /*dt*/, float unscaledDt) {
     });
 }
 
-void AudioSystem::Started(AudioSource& source) {
+void AudioSystem::Waiting(AudioSource& source) {
     if (std::find(active_.begin(), active_.end(), &source) == active_.end()) active_.emplace_back(&source);
+}
+
+void AudioSystem::Started(AudioSource& source) {
+    Waiting(source);
     if (AudioDevice::IsNull() || !source.clip || !source.clip->chunk()) return;
     const int ch = TakeChannel(source);
     if (ch < 0) return;

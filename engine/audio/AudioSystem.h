@@ -18,6 +18,8 @@ public:
 
     // Called by AudioSource.
     void Started(AudioSource& source);
+    // Playing, but silent until its delay has passed.
+    void Waiting(AudioSource& source);
     void Paused(AudioSource& source, bool paused);
     void Ended(AudioSource& source);
 
