@@ -60,6 +60,12 @@ Bounds Collider2D::bounds() const {
     for (b2Fixture* f : fixtures_) {
         b2AABB piece;
         f->GetShape()->ComputeAABB(&piece, f->GetBody()->GetTransform(), 0);
+        if (f->GetType() == b2Shape::e_polygon) {
+            // Box2D's polygon skin is not part of the shape as the game sees it.
+            float r = f->GetShape()->m_radius;
+            piece.lowerBound += b2Vec2(r, r);
+            piece.upperBound -= b2Vec2(r, r);
+        }
         if (first) box = piece;
         else box.Combine(piece);
         first = false;
