@@ -7,12 +7,17 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 namespace engine::render {
 namespace {
 
 Uint8 Byte(float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.f)); }
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+SDL_Rect Snap(const SDL_FRect& r) {
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    return {x, y, int(std::lround(r.x + r.w)) - x, int(std::lround(r.y + r.h)) - y};
+}
 
 void Modulate(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
@@ -47,23 +52,31 @@ void RenderDevice::SetClip(const Rect* screen) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image) {
+SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
     if (auto it = images_.find(image.id); it != images_.end()) {
         it->second.lastUsed = frame_;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
     const auto& px = image.pixels;
     SDL_Texture* t = nullptr;
     if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+        // ARGB8888 is the software renderer's fast blending format.
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
         if (t) {
-            SDL_UpdateTexture(t, nullptr, px.pixels.data(), px.width * 4);
+            std::vector<std::uint8_t> argb(px.pixels.size());
+            SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.pixels.data(), px.width * 4,
+                              SDL_PIXELFORMAT_ARGB8888, argb.data(), px.width * 4);
+            SDL_UpdateTexture(t, nullptr, argb.data(), px.width * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         } else {
             Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
         }
     }
-    images_[image.id] = {t, frame_};
+    bool solid = !px.pixels.empty();
+    for (size_t i = 3; solid && i < px.pixels.size(); i += 4) solid = px.pixels[i] == 255;
+    images_[image.id] = {t, frame_, solid};
+    if (opaque) *opaque = solid;
     return t;
 }
 
@@ -117,13 +130,18 @@ void RenderDevice::Draw(const DrawList& list) {
             Fill(it.dst, it.color);
             break;
         case DrawList::Kind::Image: {
-            SDL_Texture* t = TextureOf(*it.image);
+            bool opaque = false;
+            SDL_Texture* t = TextureOf(*it.image, &opaque);
             if (!t) break;
             Modulate(t, it.color);
+            // Opaque pictures copy without blending (much cheaper in software).
+            SDL_SetTextureBlendMode(t, opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
             SDL_FRect dst = ToSdl(it.dst);
             if (it.angle == 0 && !it.flipX && !it.flipY) {
-                SDL_RenderCopyF(renderer_, t, &src, &dst);
+                // Whole pixels: an unscaled copy is the software renderer's fast path.
+                SDL_Rect whole = Snap(dst);
+                SDL_RenderCopy(renderer_, t, &src, &whole);
             } else {
                 SDL_FPoint c{it.centre.x, it.centre.y};
                 int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -143,7 +161,10 @@ void RenderDevice::Draw(const DrawList& list) {
             Modulate(t, c);
             SDL_FRect dst = ToSdl(it.dst);
             if (dst.w <= 0 || dst.h <= 0) { dst.w = float(w); dst.h = float(h); }
-            if (it.angle == 0) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            if (it.angle == 0) {
+                SDL_Rect whole = Snap(dst);
+                SDL_RenderCopy(renderer_, t, nullptr, &whole);
+            }
             else {
                 SDL_FPoint c2{it.centre.x, it.centre.y};
                 SDL_RenderCopyExF(renderer_, t, nullptr, &dst, it.angle, &c2, SDL_FLIP_NONE);
@@ -152,7 +173,10 @@ void RenderDevice::Draw(const DrawList& list) {
         }
         case DrawList::Kind::Triangles: {
             SDL_Texture* t = it.image ? TextureOf(*it.image) : nullptr;
-            if (t) Modulate(t, Color::white());
+            if (t) {
+                Modulate(t, Color::white());
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
             sdlVerts.resize(it.count);
             for (std::uint32_t k = 0; k < it.count; ++k) {
                 const Vertex& v = verts[it.first + k];

@@ -30,14 +30,15 @@ public:
     // Drops textures not used for a while; call once a frame.
     void EndFrame();
 
-    SDL_Texture* TextureOf(const SpriteImage& image);
+    // opaque (optional): set to whether every pixel of the image is fully opaque.
+    SDL_Texture* TextureOf(const SpriteImage& image, bool* opaque = nullptr);
     // The text's texture and pixel size; null for empty text or without fonts.
     SDL_Texture* TextTexture(const TextSpec& text, int& width, int& height);
 
     static constexpr std::size_t kTextCacheSize = 1024;
 
 private:
-    struct ImageEntry { SDL_Texture* texture; std::int64_t lastUsed; };
+    struct ImageEntry { SDL_Texture* texture; std::int64_t lastUsed; bool opaque; };
     struct TextEntry { std::string key; SDL_Texture* texture; int width, height; };
 
     SDL_Renderer* renderer_;

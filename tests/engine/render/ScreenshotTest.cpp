@@ -92,6 +92,31 @@ TEST_F(ScreenshotTest, ScaleFlipTintAndDepthSorting) {
     EXPECT_EQ(PixelAt(img, 240 + 81, 135 - 54), kGreenPx);  // near, white tinted green by its material
 }
 
+TEST_F(ScreenshotTest, SlicedSpritesKeepTheirBorders) {
+    rendertest::MakeCamera();
+    // 30x30 at 10 pixels a unit: a red ring 10 pixels (one unit) wide round a green middle.
+    platform::RgbaImage pic;
+    pic.width = pic.height = 30;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool ring = x < 10 || x >= 20 || y < 10 || y >= 20;
+            std::uint8_t px[4] = {std::uint8_t(ring ? 255 : 0), std::uint8_t(ring ? 0 : 255), 0, 255};
+            pic.pixels.insert(pic.pixels.end(), px, px + 4);
+        }
+    auto* r = rendertest::MakeSprite("panel", {0, 0, 0}, Color::white());
+    r->sprite = Sprite::FromPixels(pic, 10);
+    r->sprite->border = {10, 10, 10, 10};
+    r->drawMode = SpriteDrawMode::Sliced;
+    r->size = {6, 3};   // x -3..3, y -1.5..1.5; 27 pixels a unit
+    Step();
+    auto img = Frame();
+    EXPECT_EQ(PixelAt(img, 240 - 81 + 10, 135), kRedPx);     // inside the one-unit left border
+    EXPECT_EQ(PixelAt(img, 240 - 81 + 40, 135), kGreenPx);   // past it (a plain stretch keeps red here)
+    EXPECT_EQ(PixelAt(img, 240, 135 - 40 + 10), kRedPx);     // top border
+    EXPECT_EQ(PixelAt(img, 240, 135), kGreenPx);
+    EXPECT_EQ(PixelAt(img, 240 - 81 - 3, 135), kBlackPx);
+}
+
 TEST_F(ScreenshotTest, ViewportRectsAndDepthOrderCameras) {
     Camera* main = rendertest::MakeCamera();
     main->backgroundColor = kBlue;

@@ -1,0 +1,88 @@
+// One software-rendered 1920x1080 frame of 2,000 sprites and 200 text labels.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+// A square picture with a soft round edge, so blending is exercised.
+std::shared_ptr<Sprite> Picture(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    platform::RgbaImage img;
+    img.width = img.height = size;
+    const float half = float(size) / 2, edge = half - 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
+            float d = std::sqrt(dx * dx + dy * dy);
+            auto a = static_cast<std::uint8_t>(d < edge ? 255 : d > half ? 0 : (half - d) / 4 * 255);
+            img.pixels.insert(img.pixels.end(), {r, g, b, a});
+        }
+    return Sprite::FromPixels(std::move(img), 100);
+}
+
+// Arguments: sprites, labels, sprite size in screen pixels (one world unit is 100 pixels).
+void BM_SoftwareFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    World world;
+    auto* camGo = GameObject::Create("cam");
+    camGo->set_tag("MainCamera");
+    camGo->transform().SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->orthographicSize = 5.4f;
+    const int px = static_cast<int>(state.range(2));
+    std::shared_ptr<Sprite> pics[3] = {Picture(px, 230, 80, 60), Picture(px, 60, 160, 90), Picture(px, 70, 110, 220)};
+    Random::InitState(7);
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* go = GameObject::Create("s");
+        go->transform().SetPosition({Random::Range(-9.6f, 9.6f), Random::Range(-5.4f, 5.4f), 0});
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = pics[i % 3];
+        r->sortingOrder = i % 7;
+    }
+    for (int i = 0; i < state.range(1); ++i) {
+        auto* go = GameObject::Create("t");
+        go->transform().SetPosition({-9 + float(i % 10) * 1.9f, 5 - float(i / 10) * 0.5f, 0});
+        auto* t = go->AddComponent<TextMesh>();
+        t->text = "Label " + std::to_string(i);
+        t->fontSize = 30;
+        t->sortingOrder = 10;
+    }
+    world.Step(1.0 / 60);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+    SDL_RenderSetLogicalSize(sw, RenderSystem::kScreenWidth, RenderSystem::kScreenHeight);
+    {
+        RenderDevice device(sw);
+        auto& rs = world.GetSubsystem<RenderSystem>();
+        for (auto _ : state) {
+            SDL_SetRenderDrawColor(sw, 0, 0, 0, 255);
+            SDL_RenderClear(sw);
+            rs.DrawScene(device);
+            SDL_RenderFlush(sw);
+            device.EndFrame();
+        }
+    }
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
