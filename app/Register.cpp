@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "framework/FrameworkRegister.h"
 #include "gameplay/GameplayRegister.h"
+#include "monetisation/MonetisationRegister.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterAll() {
     Brackenfold::RegisterFramework();
     RegisterAudio();
     RegisterGameplay();
+    Orvex::MonetisationManager::Register();
 }
 
 } // namespace game

@@ -1,8 +1,16 @@
 #include "monetisation/MonetisationManager.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Png.h"
+#include "engine/platform/Reachability.h"
+#include "monetisation/AdvertDispatcher.h"
+#include "monetisation/MonetisationAdController.h"
 #include "monetisation/MonetisationJson.h"
+#include "monetisation/MonetisationPopup.h"
+#include "monetisation/PlatformMonetisationAnalytics.h"
 
 #include <algorithm>
 #include <exception>
@@ -37,6 +45,24 @@ std::optional<std::string> ReadShippedDefaultConfig() {
     return engine::ReadFile(engine::Paths::AssetsDir() / "Resources" / "MM" / "defaultConfig.json");
 }
 
+// The shipped "MM/defaultPopupImage", encoded again as PNG into the images folder.
+void InstallShippedPopupImage(const fs::path& imageFile) {
+    const fs::path shipped = engine::Paths::AssetsDir() / "Resources" / "MM" / "defaultPopupImage.png";
+    const std::optional<std::string> bytes = engine::ReadFile(shipped);
+    if (!bytes) {
+        Log::Error("[MM] The image MM/defaultPopupImage is missing; defaultPopupImage.png is not written");
+        return;
+    }
+    const auto image = engine::platform::DecodePng(std::vector<char>(bytes->begin(), bytes->end()),
+                                                   "MM/defaultPopupImage");
+    const auto png = image ? engine::platform::EncodePng(*image) : std::nullopt;
+    if (!png) {
+        Log::Error("[MM] The image MM/defaultPopupImage cannot be read; defaultPopupImage.png is not written");
+        return;
+    }
+    engine::WriteFileAtomic(imageFile, std::string_view(png->data(), png->size()));
+}
+
 } // namespace
 
 const char* MonetisationManager::StateName(State state) {
@@ -50,9 +76,28 @@ const char* MonetisationManager::StateName(State state) {
 }
 
 MonetisationManager::MonetisationManager()
-    : _clock(std::make_shared<SystemMonetisationClock>()), _defaultConfigLoader(ReadShippedDefaultConfig) {}
+    : _clock(std::make_shared<SystemMonetisationClock>()),
+      _defaultConfigLoader(ReadShippedDefaultConfig),
+      _defaultImageInstaller(InstallShippedPopupImage) {}
 
 MonetisationManager::~MonetisationManager() = default;
+
+void MonetisationManager::Awake() {
+    if (MonetisationManager* existing = Instance.get(); existing && existing != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::GameObject::DontDestroyOnLoad(&transform().root().gameObject());
+}
+
+void MonetisationManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+bool MonetisationManager::IsOnline() const {
+    return engine::platform::Platform::Network().Current() != engine::platform::Reachability::NotReachable;
+}
 
 void MonetisationManager::SetClock(std::shared_ptr<const MonetisationClock> clock) {
     if (clock) _clock = std::move(clock);
@@ -83,10 +128,8 @@ void MonetisationManager::Init(const std::string& platformName, std::function<vo
     _initCompleteCallback = std::move(initComplete);
     platform = platformName;
     DebugLog("[MM] Initting");
-    if (!_advertDispatch) {
-        AdManagerSetupComplete();
-        return;
-    }
+    if (!_advertDispatch) _advertDispatch = std::make_shared<AdvertDispatcher>(*this);
+    if (!_analytics) _analytics = std::make_shared<PlatformMonetisationAnalytics>();
     std::weak_ptr<int> alive = _alive;
     _advertDispatch->Setup([this, alive] {
         if (!alive.expired()) AdManagerSetupComplete();

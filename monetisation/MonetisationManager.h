@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/platform/AppFacts.h"
 #include "monetisation/MonetisationConfig.h"
 #include "monetisation/MonetisationServices.h"
@@ -15,10 +17,14 @@
 
 namespace Orvex::MonetisationManager {
 
+class MonetisationAdController;
+class MonetisationPopup;
+
 // The trigger manager: told about the game's events, it runs the configured triggers of
 // each event by priority within their view caps, hands those that pass to the advert
-// dispatch and answers the caller once with one success flag. Main thread only.
-class MonetisationManager {
+// dispatch and answers the caller once with one success flag. One instance, kept across
+// scene loads; a later copy destroys itself. Main thread only.
+class MonetisationManager : public engine::Behaviour {
 public:
     enum class State { None = 0, DownloadingConfig = 1, Ready = 2, DisplayingItem = 3 };
 
@@ -40,12 +46,19 @@ public:
 
     static const char* StateName(State state);
 
+    // The single manager, or null.
+    static inline engine::Ref<MonetisationManager> Instance;
+
     MonetisationManager();
-    virtual ~MonetisationManager();
+    ~MonetisationManager() override;
     MonetisationManager(const MonetisationManager&) = delete;
     MonetisationManager& operator=(const MonetisationManager&) = delete;
 
-    // Wiring; set before Init. Without a dispatch every advert finds nothing to show.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Wiring; set before Init. Without them Init uses the dispatch over AdController and
+    // MonetisationPopup and the platform's analytics.
     void SetClock(std::shared_ptr<const MonetisationClock> clock);
     void SetAdvertDispatch(std::shared_ptr<AdvertDispatch> dispatch);
     void SetAnalytics(std::shared_ptr<MonetisationAnalytics> analytics);
@@ -59,7 +72,7 @@ public:
     static std::filesystem::path LocalSettingsPath();
     static std::filesystem::path LocalImagesPath();
 
-    // Loads both files once the dispatch is set up; `initComplete` (may be null) is called
+    // Loads both files once the advert controller is set up; `initComplete` (may be null) is called
     // at the end, inside Init when the dispatch sets up at once.
     void Init(const std::string& platformName, std::function<void()> initComplete);
     // Forgets the start-up callback, so a late start-up calls nobody.
@@ -77,14 +90,19 @@ public:
     virtual void CheckFilesForUpdate(std::function<void()> completedUpdatingFiles);
 
     void SetEventOverride(MonetisationType type, const std::string& subEventID);
+    // True unless the platform reports the internet as not reachable; asked afresh each time.
+    bool IsOnline() const;
     // Adds "TestGroup" and sends; nothing happens while analytics cannot be used.
     void TrackMonetisationEvent(const std::string& eventName, AnalyticsParameters parameters);
 
     // The app's pause and focus notifications.
-    void OnApplicationPause(bool paused);
-    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     bool EnableDebugLogs = engine::platform::AppFacts::IsDebugBuild();
+    // Scene values: the advert controller and the host of the offline panel.
+    engine::Ref<MonetisationAdController> AdController;
+    engine::Ref<Orvex::MonetisationManager::MonetisationPopup> MonetisationPopup;
     std::string platform;
 
 protected:

@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <string>
+
+namespace engine { class GameObject; }
+
+namespace Orvex::MonetisationManager {
+
+// The message panel, made from the template "MM/ErrorPanel": a dimming "Overlay" and a
+// "Panel" with the heading "TextPanelBold", the body "TextPanel" and a close button that
+// calls Close(). Shown with a fade and scale in; hidden the same way, then it calls its
+// closed callback and destroys itself. The fades and texts are kept here; drawing them is
+// the interface toolkit's part.
+class MonetisationGenericPopup final : public engine::Behaviour {
+public:
+    void Awake() override;
+
+    void SetHeadingText(const std::string& text) { _headingText = text; }
+    void SetText(const std::string& text) { _panelText = text; }
+    // `closedCallback` (may be null) is called once, when the hide animation ends.
+    void Show(std::function<void()> closedCallback);
+    // The close button: hides the panel while its buttons are enabled, else does nothing.
+    void Close();
+    void Hide();
+
+    // Fades the panel group and the overlay to `targetAlpha` and scales the panel to
+    // `targetScale` over `time` seconds of game time, then calls `completeCallback`.
+    engine::Coroutine AnimateTo(float targetAlpha, float targetScale, float time,
+                                std::function<void()> completeCallback);
+    static float QuadEaseInOut(float t, float b, float c, float d);
+
+    const std::string& HeadingText() const { return _headingText; }
+    const std::string& BodyText() const { return _panelText; }
+    bool ButtonsEnabled() const { return _buttonsEnabled; }
+    float PanelAlpha() const { return _panelGroupAlpha; }
+    float OverlayAlpha() const { return _overlayAlpha; }
+    float PanelScale() const;
+    bool PanelActive() const;
+    // True from the end of the hide animation; the object goes at the end of that frame.
+    bool Closed() const { return _closed; }
+
+private:
+    void FindParts();
+    void SetPanelScale(float scale);
+    void Animate(float targetAlpha, float targetScale, float time, std::function<void()> completeCallback);
+
+    std::function<void()> _closedCallback;
+    engine::Ref<engine::GameObject> _overlay;
+    engine::Ref<engine::GameObject> _panel;
+    float _overlayAlpha = 0.f;      // the overlay's canvas group
+    float _panelGroupAlpha = 0.f;   // the panel's canvas group
+    std::string _headingText;
+    std::string _panelText;
+    bool _buttonsEnabled = false;
+    bool _partsFound = false;
+    bool _closed = false;
+    engine::CoroutineId _animation = 0;
+};
+
+} // namespace Orvex::MonetisationManager

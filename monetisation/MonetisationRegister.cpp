@@ -1,0 +1,38 @@
+#include "monetisation/MonetisationRegister.h"
+
+#include "engine/reflect/Type.h"
+#include "monetisation/MM_ChildSafeAdController.h"
+#include "monetisation/MonetisationAdController.h"
+#include "monetisation/MonetisationGenericPopup.h"
+#include "monetisation/MonetisationManager.h"
+#include "monetisation/MonetisationPopup.h"
+
+namespace Orvex::MonetisationManager {
+
+void Register() {
+    using engine::reflect::Type;
+    Type<MonetisationManager>("Orvex::MonetisationManager::MonetisationManager")
+        .Base<engine::Behaviour>()
+        .Field("EnableDebugLogs", &MonetisationManager::EnableDebugLogs)
+        .Field("AdController", &MonetisationManager::AdController)
+        .Field("MonetisationPopup", &MonetisationManager::MonetisationPopup)
+        .Method("ManuallyCompletedInit", &MonetisationManager::ManuallyCompletedInit);
+    Type<MonetisationAdController>("Orvex::MonetisationManager::MonetisationAdController")
+        .Base<engine::Behaviour>();
+    Type<MM_ChildSafeAdController>("Orvex::MonetisationManager::MM_ChildSafeAdController")
+        .Base<MonetisationAdController>()
+        .Field("AppTitle", &MM_ChildSafeAdController::AppTitle)
+        .Method("WaitForRewardedAdToFinish", &MM_ChildSafeAdController::WaitForRewardedAdToFinish)
+        .Method("WaitForInterstitialAdToFinish", &MM_ChildSafeAdController::WaitForInterstitialAdToFinish);
+    Type<MonetisationPopup>("Orvex::MonetisationManager::MonetisationPopup")
+        .Base<engine::Behaviour>()
+        .Field("ErrorPopup", &MonetisationPopup::ErrorPopup);
+    Type<MonetisationGenericPopup>("Orvex::MonetisationManager::MonetisationGenericPopup")
+        .Base<engine::Behaviour>()
+        .Method("Close", &MonetisationGenericPopup::Close)
+        .Method("Hide", &MonetisationGenericPopup::Hide)
+        .Method("SetHeadingText", &MonetisationGenericPopup::SetHeadingText)
+        .Method("SetText", &MonetisationGenericPopup::SetText);
+}
+
+} // namespace Orvex::MonetisationManager

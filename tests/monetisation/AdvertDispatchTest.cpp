@@ -1,0 +1,207 @@
+#include "AdvertFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Png.h"
+#include "monetisation/MonetisationGenericPopup.h"
+
+#include <map>
+
+namespace adtest {
+namespace {
+using engine::platform::Reachability;
+
+// ---- the offline panel ----
+
+TEST_F(AdvertTest, OfflinePanelAnswersFalseWhenThePlayerClosesIt) {
+    network->Set(Reachability::NotReachable);
+    mm::MonetisationPopup::SetTextLookup([](const std::string& key) {
+        static const std::map<std::string, std::string> texts = {
+            {"offline_error_heading", "No connection"}, {"offline_error", "Connect to the internet to go on"}};
+        auto it = texts.find(key);
+        return it == texts.end() ? key : it->second;
+    });
+    AdTrigger trigger;
+    trigger.SubEventID = "Interstitial";
+    WriteConfig({trigger}, {{"BlockInterstitialIfOffline", true}});
+    mm::MonetisationManager& manager = StartManager();
+    Caller caller;
+    manager.EventTrigger("LevelStart", "", caller.Callback());
+
+    mm::MonetisationPopup* host = manager.MonetisationPopup.get();
+    ASSERT_NE(host, nullptr);
+    mm::MonetisationGenericPopup* panel = host->ErrorPopup.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->HeadingText(), "No connection");
+    EXPECT_EQ(panel->BodyText(), "Connect to the internet to go on");
+    EXPECT_EQ(panel->transform().parent()->gameObject().name(), "Canvas");
+    EXPECT_EQ(adverts->Card(), nullptr);
+    EXPECT_EQ(manager.CurrentState(), mm::MonetisationManager::State::DisplayingItem);
+
+    // The close button does nothing until the panel has finished appearing.
+    EXPECT_FALSE(panel->ButtonsEnabled());
+    EXPECT_TRUE(panel->PanelActive());
+    panel->gameObject().SendMessage("Close");
+    Step(5);
+    EXPECT_LT(panel->PanelAlpha(), 1.f);
+    Step(20);
+    ASSERT_TRUE(host->ErrorPopup);
+    EXPECT_TRUE(panel->ButtonsEnabled());
+    EXPECT_FLOAT_EQ(panel->PanelAlpha(), 1.f);
+    EXPECT_FLOAT_EQ(panel->OverlayAlpha(), 1.f);
+    EXPECT_FLOAT_EQ(panel->PanelScale(), 1.f);
+    EXPECT_EQ(caller.calls, 0);
+
+    panel->gameObject().SendMessage("Close");
+    Step(10);
+    EXPECT_EQ(caller.calls, 1);
+    EXPECT_FALSE(caller.result);
+    EXPECT_FALSE(host->ErrorPopup) << "the panel is gone once hidden";
+    EXPECT_TRUE(manager.IsReady());
+    const std::vector<std::string> names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "AdStarted"), 0);
+
+    // Still offline: the next run shows a new panel.
+    manager.EventTrigger("LevelStart", "", caller.Callback());
+    EXPECT_TRUE(host->ErrorPopup);
+}
+
+TEST_F(AdvertTest, MissingPanelTemplateGivesTheOfflineAnswerAtOnce) {
+    std::filesystem::remove(dir / "assets/Resources/MM/ErrorPanel.json");
+    network->Set(Reachability::NotReachable);
+    WriteConfig({AdTrigger{}}, {{"BlockRewardsIfOffline", true}});
+    mm::MonetisationManager& manager = StartManager();
+    Caller caller;
+    manager.EventTrigger("LevelStart", "", caller.Callback());
+    EXPECT_EQ(caller.calls, 1);
+    EXPECT_FALSE(caller.result);
+    EXPECT_TRUE(manager.IsReady());
+    EXPECT_TRUE(log->Contains("MM/ErrorPanel is missing"));
+}
+
+struct OfflineCase {
+    const char* name;
+    const char* subEvent;
+    bool blockRewards;
+    bool blockInterstitial;
+    bool skippable;
+    bool online;
+    bool panel;   // else the advert plays
+};
+void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
+
+class OfflineRuleTest : public AdvertTest, public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(OfflineRuleTest, PanelOrAdvert) {
+    const OfflineCase& c = GetParam();
+    network->Set(c.online ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable);
+    AdTrigger trigger;
+    trigger.SubEventID = c.subEvent;
+    trigger.IsRewardedAdSkippable = c.skippable;
+    WriteConfig({trigger}, {{"BlockRewardsIfOffline", c.blockRewards}, {"BlockInterstitialIfOffline", c.blockInterstitial}});
+    mm::MonetisationManager& manager = StartManager();
+    manager.EventTrigger("LevelStart", "", nullptr);
+    EXPECT_EQ(static_cast<bool>(manager.MonetisationPopup->ErrorPopup), c.panel);
+    EXPECT_EQ(adverts->Card() != nullptr, !c.panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OfflineRuleTest,
+    ::testing::Values(OfflineCase{"RewardBlockedOffline", "Reward", true, false, false, false, true},
+                      OfflineCase{"RewardBlockedButOnline", "Reward", true, false, false, true, false},
+                      OfflineCase{"SkippableRewardIsNotBlocked", "Reward", true, false, true, false, false},
+                      OfflineCase{"InterstitialFlagBlocksRewardsToo", "Reward", true, true, true, false, true},
+                      OfflineCase{"InterstitialBlockedOffline", "Interstitial", false, true, false, false, true},
+                      OfflineCase{"InterstitialNotBlocked", "Interstitial", true, false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- placements ----
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    int emptyPlacement;   // 0: both have adverts
+    int played;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class InterstitialScreenTest : public AdvertTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(InterstitialScreenTest, ScreenShapePicksThePlacement) {
+    const ScreenCase& c = GetParam();
+    engine::platform::Platform::Facts().SetScreenSize(c.width, c.height);
+    if (c.emptyPlacement) adverts->SetPlacementFill(AdFormat::Interstitial, c.emptyPlacement, false);
+    AdTrigger trigger;
+    trigger.SubEventID = "Interstitial";
+    trigger.RequireParentsGate = true;
+    WriteConfig({trigger});
+    StartManager().EventTrigger("LevelStart", "", nullptr);
+    ASSERT_NE(adverts->Card(), nullptr);
+    EXPECT_EQ(adverts->Card()->placement, c.played);
+    EXPECT_TRUE(adverts->Card()->parentalGate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterstitialScreenTest,
+                         ::testing::Values(ScreenCase{"PhoneMobileFirst", 1920, 1080, 0, 20},
+                                           ScreenCase{"PhoneFallsBackToTablet", 1920, 1080, 20, 21},
+                                           ScreenCase{"FourByThreeTabletFirst", 2048, 1536, 0, 21},
+                                           ScreenCase{"TabletFallsBackToMobile", 2048, 1536, 21, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdvertTest, RewardFallbackPlaysBehindItsOwnGate) {
+    adverts->SetPlacementFill(AdFormat::Video, 10, false);
+    AdTrigger trigger;
+    trigger.FallbackAdPlacementID = 11;
+    trigger.FallbackIDRequiresParentsGate = true;
+    WriteConfig({trigger});
+    StartManager().EventTrigger("LevelStart", "", nullptr);
+    ASSERT_NE(adverts->Card(), nullptr);
+    EXPECT_EQ(adverts->Card()->placement, 11);
+    EXPECT_TRUE(adverts->Card()->parentalGate);
+}
+
+TEST_F(AdvertTest, NoAdvertLoadedAnswersTrueAtOnce) {
+    adverts->SetFill(AdFormat::Video, false);
+    WriteConfig({AdTrigger{}});
+    mm::MonetisationManager& manager = StartManager();
+    Caller caller;
+    manager.EventTrigger("LevelStart", "", caller.Callback());
+    EXPECT_EQ(caller.calls, 1);
+    EXPECT_TRUE(caller.result);
+    EXPECT_TRUE(manager.IsReady());
+}
+
+// ---- the component ----
+
+TEST_F(AdvertTest, OneManagerKeptAcrossSceneLoads) {
+    WriteConfig({});
+    mm::MonetisationManager& first = StartManager();
+    EXPECT_EQ(first.gameObject().sceneHandle(), engine::GameObject::kPersistentScene);
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Adverts"));
+    Step(1);
+    EXPECT_EQ(mm::MonetisationManager::Instance.get(), &first);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<mm::MonetisationManager>().size(), 1u);
+    EXPECT_TRUE(first.IsReady());
+}
+
+TEST_F(AdvertTest, FirstStartInstallsTheDefaultConfigurationAndItsImage) {
+    CopyShippedResource("MM/defaultConfig.json");
+    mm::MonetisationManager& manager = StartManager();
+    EXPECT_TRUE(manager.IsReady());
+    const auto bytes = engine::ReadFile(dir / "data/BF/MM/Images/defaultPopupImage.png");
+    ASSERT_TRUE(bytes);
+    const auto image = engine::platform::DecodePng(std::vector<char>(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->width, 0);
+    EXPECT_GT(image->height, 0);
+}
+
+TEST_F(AdvertTest, NothingIsTrackedUntilAnalyticsMayBeUsed) {
+    mm::PlatformMonetisationAnalytics::SetGate([] { return false; });
+    WriteConfig({AdTrigger{}});
+    StartManager().EventTrigger("LevelStart", "", nullptr);
+    Step(20);
+    EXPECT_TRUE(EventNames().empty());
+}
+
+} // namespace
+} // namespace adtest
