@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "framework/FrameworkRegister.h"
 #include "gameplay/GameplayRegister.h"
+#include "localisation/LocalisationRegister.h"
 #include "monetisation/MonetisationRegister.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterAll() {
     engine::render::Register();
     Brackenfold::RegisterFramework();
     RegisterAudio();
+    RegisterLocalisation();
     RegisterGameplay();
     Orvex::MonetisationManager::Register();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the text service and its sheet decoder.
+void RegisterLocalisation();
