@@ -9,7 +9,6 @@
 
 namespace Brackenfold {
 
-// The channels are children of this object, so their pointers live as long as the service.
 void SoundManager::Setup() {
     _masterAudioMixer = engine::assets::Resources::Load<engine::audio::AudioMixer>("MasterAudioMixer");
     if (!_masterAudioMixer) engine::Log::Error("MasterAudioMixer could not be loaded; the channels play ungrouped");

@@ -2,9 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioChannel.h"
+#include "engine/core/Object.h"
 #include "framework/AbstractService.h"
 
-class AudioChannel;
 namespace engine::audio { class AudioMixer; }
 
 namespace Brackenfold {
@@ -13,11 +14,11 @@ namespace Brackenfold {
 // five channels on their groups as child objects. Lives for the whole run.
 class SoundManager : public AbstractService {
 public:
-    AudioChannel* VOChannel = nullptr;
-    AudioChannel* HelpVOChannel = nullptr;
-    AudioChannel* SFXChannel = nullptr;
-    AudioChannel* UIChannel = nullptr;
-    AudioChannel* BGChannel = nullptr;
+    engine::Ref<AudioChannel> VOChannel;
+    engine::Ref<AudioChannel> HelpVOChannel;
+    engine::Ref<AudioChannel> SFXChannel;
+    engine::Ref<AudioChannel> UIChannel;
+    engine::Ref<AudioChannel> BGChannel;
 
     static constexpr bool OVERRIDE_MUTE = true;
 

@@ -200,20 +200,92 @@ const BrackenfoldCMSObjectBase::Row* CMS::GetLanguageDataForCode(const std::stri
     return nullptr;
 }
 
+std::string CMS::DisplayName(const std::string& name) {
+    auto first = name.find('_');
+    if (first == std::string::npos) return name;
+    std::string rest = name.substr(first + 1);
+    std::replace(rest.begin(), rest.end(), '_', ' ');
+    return name.substr(0, first) + " (" + rest + ")";
+}
+
 void CMS::LoadDisplayNames() {
     _displayNames.clear();
-    for (const auto& [key, mapsTo] : _fallbackLanguages) {
-        if (!mapsTo.empty()) continue;
-        const std::string& name = GetLanguageDataForCode(key)->at("NAME");
-        auto first = name.find('_');
-        if (first == std::string::npos) {
-            _displayNames[key] = name;
-            continue;
+    for (const auto& [key, mapsTo] : _fallbackLanguages)
+        if (mapsTo.empty()) _displayNames[key] = DisplayName(GetLanguageDataForCode(key)->at("NAME"));
+}
+
+// ---------------------------------------------------------------- editor previews
+
+namespace {
+using Sheets = std::vector<std::shared_ptr<BrackenfoldCMSObjectBase>>;
+
+Sheets EditorSheets() { return engine::assets::Resources::LoadAll<BrackenfoldCMSObjectBase>(CMS::SHEETS_PATH); }
+
+std::vector<const BrackenfoldCMSObjectBase::Row*> LanguageRows(const Sheets& sheets) {
+    std::vector<const BrackenfoldCMSObjectBase::Row*> rows;
+    for (const auto& s : sheets)
+        if (dynamic_cast<const SupportedLangs*>(s.get()))
+            for (const auto& row : s->dataArray) rows.push_back(&row);
+    return rows;
+}
+
+// The `column` text of the first row (over all sheets) whose KEY is `key`; the marker,
+// logged, when that row has no such column.
+std::string PreviewText(const Sheets& sheets, const std::string& key, const std::string& column) {
+    for (const auto& s : sheets)
+        for (const auto& row : s->dataArray) {
+            if (row.at("KEY") != key) continue;
+            auto it = row.find(column);
+            if (it != row.end()) return it->second;
+            engine::Log::Error("Error getting text for " + key + ": sheet " + s->SheetName + " has no column " + column);
+            return CMS::MissingText(key);
         }
-        std::string rest = name.substr(first + 1);
-        std::replace(rest.begin(), rest.end(), '_', ' ');
-        _displayNames[key] = name.substr(0, first) + " (" + rest + ")";
-    }
+    return CMS::MissingText(key);
+}
+} // namespace
+
+std::string CMS::GetTextInEditor(const std::string& key) {
+    std::string text = PreviewText(EditorSheets(), key, "Englishunitedkingdom");
+    engine::assets::Resources::UnloadUnusedAssets();
+    return text;
+}
+
+// The column follows the same contract as at run time, so every language previews.
+std::string CMS::GetTextInEditor(const std::string& key, const std::string& lang) {
+    const Sheets sheets = EditorSheets();
+    std::string column = "Englishunitedkingdom";
+    for (const auto* row : LanguageRows(sheets))
+        if (row->at("KEY") == lang) column = ColumnFor(row->at("NAME"));
+    std::string text = PreviewText(sheets, key, column);
+    engine::assets::Resources::UnloadUnusedAssets();
+    return text;
+}
+
+std::vector<std::string> CMS::GetLanguagesInEditor() {
+    std::vector<std::string> out;
+    for (const auto* row : LanguageRows(EditorSheets()))
+        if (row->at("MAPSTO").empty()) out.push_back(row->at("KEY"));
+    engine::assets::Resources::UnloadUnusedAssets();
+    return out;
+}
+
+std::vector<std::string> CMS::GetLanguageNamesInEditor() {
+    std::vector<std::string> out;
+    for (const auto* row : LanguageRows(EditorSheets()))
+        if (row->at("MAPSTO").empty()) out.push_back(DisplayName(row->at("NAME")));
+    engine::assets::Resources::UnloadUnusedAssets();
+    return out;
+}
+
+std::string CMS::GetDisplayNameFromLanguage(const std::string& language) {
+    std::string out = "LANGUAGE NOT FOUND";
+    for (const auto* row : LanguageRows(EditorSheets()))
+        if (row->at("KEY") == language) {
+            out = DisplayName(row->at("NAME"));
+            break;
+        }
+    engine::assets::Resources::UnloadUnusedAssets();
+    return out;
 }
 
 std::string CMS::GetLanguageDisplayName(const std::string& language) const {

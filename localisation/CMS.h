@@ -46,6 +46,13 @@ public:
     const BrackenfoldCMSObjectBase::Row* GetLanguageDataForCode(const std::string& code) const;
     std::string GetLanguageDisplayName(const std::string& language) const;
 
+    // Previews for editing scenes: they read the sheets themselves and need no set-up.
+    static std::string GetTextInEditor(const std::string& key);
+    static std::string GetTextInEditor(const std::string& key, const std::string& lang);
+    static std::vector<std::string> GetLanguagesInEditor();
+    static std::vector<std::string> GetLanguageNamesInEditor();
+    static std::string GetDisplayNameFromLanguage(const std::string& language);
+
     // The code of a `LanguageType` name ("FRENCH" -> "fr"); empty for anything else.
     static std::string CodeForLanguageType(const std::string& name);
     static std::string MissingText(const std::string& key) { return "!MISSING TEXT FOR KEY :: " + key + "!"; }
@@ -55,6 +62,8 @@ private:
     void LoadDataFromSpreadsheet(const BrackenfoldCMSObjectBase& sheet, const std::string& locale,
                                  const std::string& lookupName);
     void LoadDisplayNames();
+    // "English_United_Kingdom" -> "English (United Kingdom)".
+    static std::string DisplayName(const std::string& name);
     bool IsKey(const std::string& code) const;
     const std::string& FirstKey() const;
 

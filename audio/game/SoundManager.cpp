@@ -10,9 +10,9 @@
 #include <string>
 
 namespace {
-AudioChannel* Channel(AudioChannel* Brackenfold::SoundManager::*which) {
+AudioChannel* Channel(engine::Ref<AudioChannel> Brackenfold::SoundManager::*which) {
     auto* service = Brackenfold::Services::Sound();
-    return service ? service->*which : nullptr;
+    return service ? (service->*which).get() : nullptr;
 }
 } // namespace
 

@@ -145,4 +145,37 @@ TEST_F(AudioChannelTest, BusySourcesGiveWayByProgress) {
     EXPECT_EQ(sfx.GetNextAvailableAudioSource(), sfx.Sources()[0].get());
 }
 
+TEST_F(AudioChannelTest, NegativeDelayIsAStartOffsetAndAPositiveOneHoldsTheStartEvent) {
+    AudioChannel& sfx = *Service().SFXChannel;
+    struct Case { float delay, position; } cases[] = {{-2.f, 1.f}, {-0.5f, 0.5f}, {0.f, 0.f}};
+    for (auto c : cases) {
+        auto vo = sfx.Play("Tada", 1.f, false, c.delay);
+        ASSERT_TRUE(vo);
+        EXPECT_FLOAT_EQ(vo->Source->time(), c.position) << c.delay;
+        EXPECT_FLOAT_EQ(vo->Delay, 0.f);
+        sfx.StopAll();
+    }
+
+    Listen(sfx);
+    sfx.Play("Jump", 1.f, false, 0.3f);
+    const double startedAfter = StepUntil([&] { return !events.empty(); }, 1.0);
+    EXPECT_NEAR(startedAfter, 0.4, 0.051);
+    EXPECT_EQ(events, std::vector<std::string>{"started:Jump"});
+}
+
+TEST_F(AudioChannelTest, HeldClipsThatEndedOrArePausedAreNotPlaying) {
+    AudioChannel& sfx = *Service().SFXChannel;
+    sfx.Play("Jump");
+    sfx.Play("Tada");
+    Step(12, 0.05);  // Jump (0.5 s) has ended, still held by its source
+    EXPECT_FALSE(sfx.IsPlaying("Jump"));
+    EXPECT_TRUE(sfx.GetAudioForClip("Jump")->Source->clip);
+    sfx.PauseAudio();
+    EXPECT_FALSE(sfx.IsPlaying("Tada"));
+    Step(10, 0.05);
+    sfx.ResumeAudio();
+    EXPECT_TRUE(sfx.IsPlaying("Tada"));
+    EXPECT_NEAR(sfx.GetAudioForClip("Tada")->Source->time(), 0.6f, 1e-4);
+}
+
 } // namespace

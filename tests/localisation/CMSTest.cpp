@@ -120,6 +120,19 @@ TEST_F(CMSTest, BadSheetEntriesAreSkippedAndTheRestLoads) {
     EXPECT_EQ(cms.GetAllSupportedLanguages(), (std::vector<std::string>{"en_GB", "fr", "de"}));
 }
 
+TEST_F(CMSTest, EditorPreviewsReadTheSheetsWithoutSetUp) {
+    EXPECT_EQ(CMS::GetTextInEditor(Strings::STANDARD_LEVELS), "Standard Levels");
+    EXPECT_EQ(CMS::GetTextInEditor(Strings::STANDARD_LEVELS, "de"), "Normale Level");
+    EXPECT_EQ(CMS::GetTextInEditor(Strings::STANDARD_LEVELS, "zh_Hans"), "普通关卡");
+    EXPECT_EQ(CMS::GetTextInEditor("NO_SUCH_KEY", "fr"), "!MISSING TEXT FOR KEY :: NO_SUCH_KEY!");
+    auto languages = CMS::GetLanguagesInEditor();
+    EXPECT_EQ(languages.size(), 13u);
+    EXPECT_EQ(languages.front(), "en_GB");
+    EXPECT_EQ(CMS::GetLanguageNamesInEditor().front(), "English (United Kingdom)");
+    EXPECT_EQ(CMS::GetDisplayNameFromLanguage("pt"), "Portuguese (Brazil)");
+    EXPECT_EQ(CMS::GetDisplayNameFromLanguage("xx"), "LANGUAGE NOT FOUND");
+}
+
 TEST_F(CMSTest, NoLanguageSheetLeavesEnglishAndMarkers) {
     fs::remove_all(dir / "assets/Resources/Localised/Strings/CMS");
     CMS& cms = Make("fr");
