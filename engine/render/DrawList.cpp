@@ -83,6 +83,15 @@ void DrawList::AddText(const SortKey& key, TextSpec text, Rect dst, Color tint, 
     items_.push_back(it);
 }
 
+void DrawList::AddClip(const SortKey& key, const Rect* screen) {
+    Item it;
+    it.kind = Kind::Clip;
+    it.key = key;
+    if (screen) it.dst = *screen;
+    it.count = screen ? 1 : 0;
+    items_.push_back(it);
+}
+
 void DrawList::AddTriangles(const SortKey& key, const std::vector<Vertex>& vertices, const Sprite* sprite) {
     if (vertices.size() < 3) return;
     Item it;

@@ -39,7 +39,7 @@ struct Vertex {
 // RenderDevice. Items keep their sprite images alive until the list is cleared.
 class DrawList final {
 public:
-    enum class Kind : std::uint8_t { Image, Fill, Text, Triangles };
+    enum class Kind : std::uint8_t { Image, Fill, Text, Triangles, Clip };
     struct Item {
         Kind kind = Kind::Fill;
         SortKey key;
@@ -51,6 +51,7 @@ public:
         bool flipX = false, flipY = false;
         Color color = Color::white();
         std::uint32_t first = 0, count = 0;  // Text: index into texts; Triangles: vertex range
+                                             // Clip: count 1 limits drawing to dst, 0 lifts it
     };
 
     void Clear();
@@ -62,6 +63,9 @@ public:
     void AddFill(const SortKey& key, Rect dst, Color color);
     void AddText(const SortKey& key, TextSpec text, Rect dst, Color tint = Color::white(), float angle = 0,
                  Vector2 centre = {});
+    // Limits the items after it (in sorted order) to `screen`, within the camera's viewport;
+    // null lifts the limit. Give it the same key as the items it limits.
+    void AddClip(const SortKey& key, const Rect* screen);
     // Triangles (three vertices each); textured by `sprite`'s image when given.
     void AddTriangles(const SortKey& key, const std::vector<Vertex>& vertices, const Sprite* sprite = nullptr);
 

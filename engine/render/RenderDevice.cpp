@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,9 @@ void Modulate(SDL_Texture* t, Color c) {
 
 constexpr std::int64_t kUnusedFrames = 600;
 
+// Untagged text is rasterised white and tinted when drawn; tagged text keeps its colours.
+bool HasColourTags(const TextSpec& t) { return t.richText && t.text.find("<color=") != std::string::npos; }
+
 } // namespace
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -36,6 +40,7 @@ RenderDevice::~RenderDevice() {
 }
 
 void RenderDevice::Fill(Rect screen, Color c, bool blend) {
+    if (clipEmpty_) return;
     SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(screen);
@@ -43,13 +48,16 @@ void RenderDevice::Fill(Rect screen, Color c, bool blend) {
 }
 
 void RenderDevice::SetClip(const Rect* screen) {
+    clipEmpty_ = false;
     if (!screen) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect r{int(std::floor(screen->x)), int(std::floor(screen->y)), int(std::ceil(screen->width)),
-               int(std::ceil(screen->height))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const int x0 = int(std::floor(screen->x)), y0 = int(std::floor(screen->y));
+    SDL_Rect r{x0, y0, int(std::ceil(screen->xMax())) - x0, int(std::ceil(screen->yMax())) - y0};
+    // SDL reads an empty clip rectangle as no clipping at all; here it hides everything.
+    clipEmpty_ = r.w <= 0 || r.h <= 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
 SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
@@ -81,8 +89,7 @@ SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
 }
 
 SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& height) {
-    // Untagged text is rasterised white and tinted when drawn; tagged text keeps its colours.
-    const bool tagged = text.richText && text.text.find("<color=") != std::string::npos;
+    const bool tagged = HasColourTags(text);
     std::string key;
     key.reserve(text.text.size() + 24);
     key += std::to_string(text.pixelSize);
@@ -110,6 +117,7 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
         height = s->h;
         SDL_FreeSurface(s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        else Log::Warning("Text of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn: " + SDL_GetError());
     }
     textLru_.push_front({key, t, width, height});
     texts_[key] = textLru_.begin();
@@ -121,11 +129,29 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
     return t;
 }
 
-void RenderDevice::Draw(const DrawList& list) {
+void RenderDevice::Draw(const DrawList& list, const Rect* bounds) {
     const auto& verts = list.vertices();
     std::vector<SDL_Vertex> sdlVerts;
+    SetClip(bounds);
     for (const auto& it : list.items()) {
+        if (it.kind == DrawList::Kind::Clip) {
+            if (it.count == 0) {
+                SetClip(bounds);
+                continue;
+            }
+            Rect r = it.dst;
+            if (bounds) {
+                float x0 = std::max(r.x, bounds->x), y0 = std::max(r.y, bounds->y);
+                float x1 = std::min(r.xMax(), bounds->xMax()), y1 = std::min(r.yMax(), bounds->yMax());
+                r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+            }
+            SetClip(&r);
+            continue;
+        }
+        if (clipEmpty_) continue;
         switch (it.kind) {
+        case DrawList::Kind::Clip:
+            break;
         case DrawList::Kind::Fill:
             Fill(it.dst, it.color);
             break;
@@ -154,8 +180,7 @@ void RenderDevice::Draw(const DrawList& list) {
             int w = 0, h = 0;
             SDL_Texture* t = TextTexture(spec, w, h);
             if (!t) break;
-            const bool tagged = spec.richText && spec.text.find("<color=") != std::string::npos;
-            Color c = tagged ? it.color
+            Color c = HasColourTags(spec) ? it.color
                              : Color{spec.color.r * it.color.r, spec.color.g * it.color.g, spec.color.b * it.color.b,
                                      spec.color.a * it.color.a};
             Modulate(t, c);

@@ -26,7 +26,8 @@ public:
     void Fill(Rect screen, Color color, bool blend = true);
     // Limits drawing to the rectangle (screen pixels, y down); null lifts the limit.
     void SetClip(const Rect* screen);
-    void Draw(const DrawList& list);
+    // Draws the items in list order; `bounds` (screen pixels) limits everything, clip items too.
+    void Draw(const DrawList& list, const Rect* bounds = nullptr);
     // Drops textures not used for a while; call once a frame.
     void EndFrame();
 
@@ -43,6 +44,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::int64_t frame_ = 0;
+    bool clipEmpty_ = false;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
     std::list<TextEntry> textLru_;  // most recent first
     std::unordered_map<std::string, std::list<TextEntry>::iterator> texts_;

@@ -85,8 +85,10 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera) {
     Rect px = camera.pixelRect();
     if (px.width <= 0 || px.height <= 0) return;
     Rect screen{px.x, float(kScreenHeight) - px.yMax(), px.width, px.height};
-    device.SetClip(&screen);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) device.Fill(screen, camera.backgroundColor, false);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        device.SetClip(&screen);
+        device.Fill(screen, camera.backgroundColor, false);
+    }
     list_.Clear();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
     for (auto& r : renderers_) {
@@ -97,7 +99,7 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera) {
         renderer->Collect(camera, list_);
     }
     list_.Sort();
-    device.Draw(list_);
+    device.Draw(list_, &screen);
     device.SetClip(nullptr);
 }
 
@@ -110,6 +112,7 @@ void RenderSystem::DrawScene(RenderDevice& device) {
     auto overlays = overlays_;
     for (auto& o : overlays) o.draw(list_);
     device.Draw(list_);
+    device.SetClip(nullptr);
     list_.Clear();
 }
 

@@ -142,11 +142,22 @@ TEST_F(ScreenshotTest, OverlaysDrawAfterCamerasAndLinesDraw) {
     line->startWidth = line->endWidth = 0.5f;
     line->startColor = line->endColor = kRed;
     auto& rs = world->GetSubsystem<RenderSystem>();
-    int id = rs.AddOverlay(0, [](DrawList& list) { list.AddFill({}, {0, 0, 100, 100}, {0, 1, 0, 1}); });
+    int id = rs.AddOverlay(0, [](DrawList& list) {
+        list.AddFill({}, {0, 0, 100, 100}, {0, 1, 0, 1});
+        const Rect clip{1000, 0, 200, 200};
+        list.AddClip({}, &clip);
+        list.AddFill({}, {800, 0, 1120, 1080}, {0, 0, 1, 1});
+        const Rect nothing{1500, 500, 0, 100};
+        list.AddClip({}, &nothing);   // an empty clip hides, it does not lift the limit
+        list.AddFill({}, {0, 0, 1920, 1080}, {1, 1, 1, 1});
+        list.AddClip({}, nullptr);
+    });
     Step();
     auto img = Frame();
     EXPECT_EQ(PixelAt(img, 240, 135 + 81), kRedPx);   // y -3 units
     EXPECT_EQ(PixelAt(img, 10, 10), kGreenPx);        // 100 reference pixels = 25 here
+    EXPECT_EQ(PixelAt(img, 260, 20), kBluePx);        // inside the clip (x 1040, y 80)
+    EXPECT_EQ(PixelAt(img, 240, 100), kBlackPx);      // the fill outside it
     rs.RemoveOverlay(id);
     EXPECT_EQ(PixelAt(Frame(), 10, 10), kBlackPx);
 }
