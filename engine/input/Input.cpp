@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/app/App.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine::input {
 
@@ -12,17 +13,10 @@ namespace {
 
 app::App* g_hooked = nullptr;
 
+// Screen pixels are the renderer's logical screen, letterboxed in the window; with a
+// logical size set SDL reports mouse positions in its pixels and fingers over its area.
 Vector2 WindowSize() {
-    if (app::App* a = app::App::Current()) {
-        if (SDL_Window* w = a->window()) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(w, &width, &height);
-            if (width > 0 && height > 0) return {float(width), float(height)};
-        }
-        return {float(a->config().width), float(a->config().height)};
-    }
-    app::AppConfig defaults;
-    return {float(defaults.width), float(defaults.height)};
+    return {float(render::RenderSystem::kScreenWidth), float(render::RenderSystem::kScreenHeight)};
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// The window's size in screen pixels (the App's window; its configured size when headless).
+// The size of the screen in screen pixels: the logical 1920x1080 screen cameras draw on.
 class Screen final {
 public:
     static int width();

@@ -2,6 +2,8 @@
 
 #include "RenderTestSupport.h"
 
+#include "engine/input/Input.h"
+
 using namespace engine;
 using namespace engine::render;
 
@@ -76,6 +78,20 @@ TEST_F(CameraTest, MainIsTheLiveTaggedCameraWithTheLowestDepth) {
     EXPECT_EQ(Camera::main(), a);
     GameObject::DestroyImmediate(&a->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// Touch positions and camera conversions share one screen: the top-right corner of the
+// screen is the top-right corner of a full-screen camera's view.
+TEST_F(CameraTest, TouchesConvertToTheWorldTheCameraShows) {
+    Camera* cam = rendertest::MakeCamera();
+    cam->transform().SetPosition({3, 1, -10});
+    const Vector2 corner{float(input::Screen::width()), float(input::Screen::height())};
+    input::Input::InjectHold(corner);
+    Step();
+    ASSERT_EQ(input::Input::touchCount(), 1);
+    Vector3 world = cam->ScreenToWorldPoint(input::Input::GetTouch(0).position);
+    EXPECT_NEAR(world.x, 3 + 5 * 16.f / 9.f, 0.01f);
+    EXPECT_NEAR(world.y, 6, 0.01f);
 }
 
 } // namespace
