@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tweens.h"
 
 #include <algorithm>
 
@@ -81,10 +83,27 @@ void MonetisationGenericPopup::Hide() {
     });
 }
 
-void MonetisationGenericPopup::Animate(float targetAlpha, float targetScale, float time,
-                                       std::function<void()> completeCallback) {
-    if (_animation) StopCoroutine(std::exchange(_animation, 0));
-    _animation = StartCoroutine(AnimateTo(targetAlpha, targetScale, time, std::move(completeCallback)));
+void MonetisationGenericPopup::Animate(float targetAlpha, float targetScale, float seconds,
+                                       std::function<void()> done) {
+    using engine::tween::Ease;
+    using engine::tween::Tweens;
+    Tweens::Kill(this);
+    engine::Ref<MonetisationGenericPopup> self(this);
+    const auto fade = [&](float MonetisationGenericPopup::*alpha) {
+        return Tweens::To([self, alpha] { return self ? (*self).*alpha : 0.f; },
+                          [self, alpha](float value) { if (self) (*self).*alpha = value; }, targetAlpha, seconds)
+            ->SetEase(Ease::InOutQuad)
+            ->SetTarget(this);
+    };
+    fade(&MonetisationGenericPopup::_panelGroupAlpha);
+    engine::tween::TweenPtr last = fade(&MonetisationGenericPopup::_overlayAlpha);
+    if (engine::GameObject* panel = _panel.get()) {
+        Tweens::Kill(&panel->transform());
+        last = engine::tween::DOScale(panel->transform(), targetScale, seconds)->SetEase(Ease::InOutQuad);
+    }
+    last->OnComplete([self, done = std::move(done)] {
+        if (self && done) done();
+    });
 }
 
 engine::Coroutine MonetisationGenericPopup::AnimateTo(float targetAlpha, float targetScale, float time,
@@ -95,7 +114,6 @@ engine::Coroutine MonetisationGenericPopup::AnimateTo(float targetAlpha, float t
     float remaining = time;
     for (;;) {
         if (remaining <= 0.f) {
-            _animation = 0;
             if (completeCallback) completeCallback();
             co_return;
         }

@@ -13,8 +13,8 @@ namespace Orvex::MonetisationManager {
 // The message panel, made from the template "MM/ErrorPanel": a dimming "Overlay" and a
 // "Panel" with the heading "TextPanelBold", the body "TextPanel" and a close button that
 // calls Close(). Shown with a fade and scale in; hidden the same way, then it calls its
-// closed callback and destroys itself. The fades and texts are kept here; drawing them is
-// the interface toolkit's part.
+// closed callback and destroys itself. The canvas groups' alphas and the texts are kept
+// here; drawing them is the interface toolkit's part.
 class MonetisationGenericPopup final : public engine::Behaviour {
 public:
     void Awake() override;
@@ -27,7 +27,8 @@ public:
     void Close();
     void Hide();
 
-    // Fades the panel group and the overlay to `targetAlpha` and scales the panel to
+    // A frame-driven form of the show and hide animations (they use the tween service):
+    // fades the panel group and the overlay to `targetAlpha` and scales the panel to
     // `targetScale` over `time` seconds of game time, then calls `completeCallback`.
     engine::Coroutine AnimateTo(float targetAlpha, float targetScale, float time,
                                 std::function<void()> completeCallback);
@@ -46,7 +47,9 @@ public:
 private:
     void FindParts();
     void SetPanelScale(float scale);
-    void Animate(float targetAlpha, float targetScale, float time, std::function<void()> completeCallback);
+    // Tweens both alphas and the panel's scale with a quadratic ease in and out; `done` runs
+    // when the scale ends.
+    void Animate(float targetAlpha, float targetScale, float seconds, std::function<void()> done);
 
     std::function<void()> _closedCallback;
     engine::Ref<engine::GameObject> _overlay;
@@ -58,7 +61,6 @@ private:
     bool _buttonsEnabled = false;
     bool _partsFound = false;
     bool _closed = false;
-    engine::CoroutineId _animation = 0;
 };
 
 } // namespace Orvex::MonetisationManager

@@ -10,6 +10,7 @@
 #include "monetisation/MonetisationAdController.h"
 #include "monetisation/MonetisationJson.h"
 #include "monetisation/MonetisationPopup.h"
+#include "monetisation/MonetisationTrackingEvents.h"
 #include "monetisation/PlatformMonetisationAnalytics.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void MonetisationManager::AdManagerSetupComplete() {
     LoadLocalSettings();
     LoadLocallyStoredConfig();
     CheckFilesForUpdate(_initCompleteCallback);
-    TrackMonetisationEvent("SessionStart", {});
+    TrackMonetisationEvent(MonetisationTrackingEvents::SESSION_START_EVENT, {});
 }
 
 void MonetisationManager::LoadLocalSettings() {
@@ -275,7 +276,7 @@ void MonetisationManager::OnApplicationPause(bool paused) {
     const double minutes = static_cast<double>(SecondsBetween(_pausedTime, Now())) / 60.0;
     Log::Info("[MM] Minutes since paused " + std::to_string(minutes));
     if (minutes > 2.0 && (_currentState == State::None || _currentState == State::Ready))
-        TrackMonetisationEvent("SessionStart", {});
+        TrackMonetisationEvent(MonetisationTrackingEvents::SESSION_START_EVENT, {});
 }
 
 void MonetisationManager::OnApplicationFocus(bool hasFocus) {
@@ -289,7 +290,7 @@ void MonetisationManager::OnApplicationFocus(bool hasFocus) {
 void MonetisationManager::TrackMonetisationEvent(const std::string& eventName, AnalyticsParameters parameters) {
     if (!_analytics || !_analytics->CanUseAnalytics()) return;
     const std::string testGroup = std::to_string(_settings ? _settings->TestGroup : -1);
-    parameters.emplace_back("TestGroup", testGroup);
+    parameters.emplace_back(MonetisationTrackingEvents::TEST_GROUP_PARAM, testGroup);
     Log::Info("[MM] Tracking monetisation event " + eventName + " test Group:: " + testGroup);
     try {
         _analytics->LogEvent(eventName, parameters);

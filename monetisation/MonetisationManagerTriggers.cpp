@@ -2,6 +2,7 @@
 #include "monetisation/MonetisationManager.h"
 
 #include "engine/core/Log.h"
+#include "monetisation/MonetisationTrackingEvents.h"
 
 #include <algorithm>
 #include <climits>
@@ -130,8 +131,9 @@ void MonetisationManager::RunTrigger(MonetisationTrigger trigger, bool lastTrigg
     };
     if (held(type)) return TriggerCompleted(lastTriggerSuccessValue);
 
-    TrackMonetisationEvent("MonetisationTrigger",
-                           {{"TriggerType", trigger.TriggerID}, {"TriggerSubType", trigger.SubTriggerID}});
+    TrackMonetisationEvent(MonetisationTrackingEvents::MONETISATION_TRIGGER_EVENT,
+                           {{MonetisationTrackingEvents::TRIGGER_TYPE_PARAM, trigger.TriggerID},
+                            {MonetisationTrackingEvents::TRIGGER_SUBTYPE_PARAM, trigger.SubTriggerID}});
     if (type == MonetisationType::Advert) DisplayAd(trigger);
     else TriggerCompleted(true);
 

@@ -1,6 +1,7 @@
 #include "monetisation/MonetisationRegister.h"
 
 #include "engine/reflect/Type.h"
+#include "monetisation/AdvertController.h"
 #include "monetisation/MM_ChildSafeAdController.h"
 #include "monetisation/MonetisationAdController.h"
 #include "monetisation/MonetisationGenericPopup.h"
@@ -33,6 +34,17 @@ void Register() {
         .Method("Hide", &MonetisationGenericPopup::Hide)
         .Method("SetHeadingText", &MonetisationGenericPopup::SetHeadingText)
         .Method("SetText", &MonetisationGenericPopup::SetText);
+    Type<AdvertController>("Orvex::MonetisationManager::AdvertController")
+        .Base<engine::Behaviour>()
+        .Field("VIDEO_ID", &AdvertController::VIDEO_ID)
+        .Field("INTER_ID", &AdvertController::INTER_ID)
+        .Field("INTER_LARGE_ID", &AdvertController::INTER_LARGE_ID)
+        .Field("AppTitle", &AdvertController::AppTitle)
+        .Method("Init", &AdvertController::Init)
+        .Method("Show", &AdvertController::Show)
+        .Method("PlayVideo", &AdvertController::PlayVideo)
+        .Method("PlayInterstitial", &AdvertController::PlayInterstitial)
+        .Method("OnAdEnd", &AdvertController::OnAdEnd);
 }
 
 } // namespace Orvex::MonetisationManager

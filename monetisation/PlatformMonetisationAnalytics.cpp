@@ -1,19 +1,15 @@
 #include "monetisation/PlatformMonetisationAnalytics.h"
 
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Platform.h"
+#include "framework/GameData.h"
+#include "framework/GameService.h"
 
 namespace Orvex::MonetisationManager {
 
-PlatformMonetisationAnalytics::Gate& PlatformMonetisationAnalytics::CurrentGate() {
-    static Gate gate;
-    return gate;
-}
-
-void PlatformMonetisationAnalytics::SetGate(Gate gate) { CurrentGate() = std::move(gate); }
-
 bool PlatformMonetisationAnalytics::CanUseAnalytics() const {
-    const Gate& gate = CurrentGate();
-    return gate && gate();
+    const GameData* data = GameService::Data();
+    return data && data->CanUseAnalytics.load();
 }
 
 void PlatformMonetisationAnalytics::LogEvent(const std::string& eventName, const AnalyticsParameters& parameters) {

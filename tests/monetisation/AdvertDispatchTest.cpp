@@ -176,7 +176,7 @@ TEST_F(AdvertTest, OneManagerKeptAcrossSceneLoads) {
     WriteConfig({});
     mm::MonetisationManager& first = StartManager();
     EXPECT_EQ(first.gameObject().sceneHandle(), engine::GameObject::kPersistentScene);
-    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Adverts"));
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
     Step(1);
     EXPECT_EQ(mm::MonetisationManager::Instance.get(), &first);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<mm::MonetisationManager>().size(), 1u);
@@ -196,9 +196,8 @@ TEST_F(AdvertTest, FirstStartInstallsTheDefaultConfigurationAndItsImage) {
 }
 
 TEST_F(AdvertTest, NothingIsTrackedUntilAnalyticsMayBeUsed) {
-    mm::PlatformMonetisationAnalytics::SetGate([] { return false; });
     WriteConfig({AdTrigger{}});
-    StartManager().EventTrigger("LevelStart", "", nullptr);
+    StartManager(false).EventTrigger("LevelStart", "", nullptr);
     Step(20);
     EXPECT_TRUE(EventNames().empty());
 }

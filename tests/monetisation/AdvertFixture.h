@@ -8,7 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "monetisation/MonetisationManager.h"
 #include "monetisation/MonetisationPopup.h"
-#include "monetisation/PlatformMonetisationAnalytics.h"
+#include "framework/GameData.h"
+#include "framework/GameService.h"
 #include "support/EngineTest.h"
 
 #include <nlohmann/json.hpp>
@@ -59,10 +60,8 @@ protected:
         auto network = std::make_unique<engine::platform::FixedReachability>();
         this->network = network.get();
         engine::platform::Platform::SetNetwork(std::move(network));
-        mm::PlatformMonetisationAnalytics::SetGate([] { return true; });
     }
     void TearDown() override {
-        mm::PlatformMonetisationAnalytics::SetGate(nullptr);
         mm::MonetisationPopup::SetTextLookup(nullptr);
         EngineTest::TearDown();
     }
@@ -73,14 +72,6 @@ protected:
         WriteResource(relative, *text);
     }
 
-    static json ShippedManagerObject() {
-        const auto text = engine::ReadFile(fs::path(GAME_SOURCE_DIR) / "content/assets/scenes/Splash.json");
-        const json scene = json::parse(text.value_or("{}"), nullptr, false);
-        if (scene.is_object() && scene.contains("objects"))
-            for (const json& object : scene["objects"])
-                if (object.value("name", "") == "MonetisationManager") return object;
-        return json::object();
-    }
 
     void WriteConfig(const std::vector<AdTrigger>& triggers, json extra = json::object()) {
         json root = std::move(extra);
@@ -102,14 +93,21 @@ protected:
         ASSERT_TRUE(engine::WriteFileAtomic(dir / "data" / "BF/MM/config.json", root.dump()));
     }
 
-    // Loads the manager's scene and starts the manager as the splash does.
-    mm::MonetisationManager& StartManager() {
-        WriteScene("Adverts", {{"objects", json::array({ShippedManagerObject()})}});
-        EXPECT_TRUE(engine::scene::SceneManager::LoadSceneNow("Adverts"));
+    // Loads the shipped first scene and starts the manager as the splash does, with
+    // analytics allowed unless told otherwise.
+    mm::MonetisationManager& StartManager(bool canUseAnalytics = true) {
+        CopyShippedScene("Splash");
+        EXPECT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+        if (GameData* data = GameService::Data()) data->CanUseAnalytics = canUseAnalytics;
         mm::MonetisationManager* manager = mm::MonetisationManager::Instance.get();
         EXPECT_NE(manager, nullptr);
         manager->Init("google", nullptr);
         return *manager;
+    }
+    void CopyShippedScene(const std::string& name) {
+        const auto text = engine::ReadFile(fs::path(GAME_SOURCE_DIR) / "content/assets/scenes" / (name + ".json"));
+        ASSERT_TRUE(text) << name;
+        WriteScene(name, json::parse(*text));
     }
 
     // Every event the analytics stand-in has written, in order.
