@@ -228,22 +228,29 @@ void World::GoDead(Component& c) {
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
-void World::Activate(GameObject& go) {
-    if (constructing_ > 0 || go.destroying_) return;
+void World::Activate(GameObject& target) {
+    if (constructing_ > 0 || target.destroying_) return;
+    // An Awake may destroy its own object at once; stop touching it then.
+    const Ref<GameObject> self(&target);
     std::vector<Ref<Component>> comps;
-    for (auto& c : go.components_) comps.emplace_back(c.get());
+    for (auto& c : target.components_) comps.emplace_back(c.get());
     for (auto& ref : comps) {
+        GameObject* go = self.get();
+        if (!go) return;
         Component* c = ref.get();
-        if (!c || c->destroying_ || !go.activeInHierarchy()) continue;
+        if (!c || c->destroying_ || !go->activeInHierarchy()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             Guard(*c, "Awake", [&] { c->Awake(); });
         }
         c = ref.get();
-        if (c && c->SelfEnabled() && go.activeInHierarchy()) GoLive(*c);
+        go = self.get();
+        if (c && go && c->SelfEnabled() && go->activeInHierarchy()) GoLive(*c);
     }
+    GameObject* go = self.get();
+    if (!go) return;
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go.transform().children()) children.emplace_back(&t->gameObject());
+    for (Transform* t : go->transform().children()) children.emplace_back(&t->gameObject());
     for (auto& ref : children)
         if (GameObject* child = ref.get(); child && child->activeSelf_ && child->activeInHierarchy()) Activate(*child);
 }

@@ -95,6 +95,9 @@ TEST_F(StartupTest, FirstSceneCreatesTheSixServicesInOrderThenReportsOnce) {
     auto platform = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("PLATFORM_ID") != l.npos; });
     auto ready = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find(READY) != l.npos; });
     EXPECT_LT(platform, ready);
+    // The app defaults come first, so the start-up controller has the last word on the logger.
+    auto defaults = std::find(lines.begin(), lines.end(), "<color=orange>** Platform = iOS</color>");
+    EXPECT_LT(defaults, platform);
 
     // Services and the game manager survive the next scene.
     WriteScene("Other", {{"objects", nlohmann::json::array()}});
