@@ -1,6 +1,7 @@
 #include "framework/AppLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "framework/BF_Globals.h"
 #include "framework/BaseAppController.h"
 
@@ -9,7 +10,10 @@ void AppLoader::Awake() {
     SetPlatform();
 }
 
-void AppLoader::SetDefaultSettings() { Brackenfold::SetReleaseLogging(true); }
+void AppLoader::SetDefaultSettings() {
+    engine::tween::Tweens::SetCapacity(500, 500);
+    Brackenfold::SetReleaseLogging(true);
+}
 
 void AppLoader::SetPlatform() {
     Brackenfold::BF_Globals::PLATFORM_ID = BF_BuildPlatforms::iOS;

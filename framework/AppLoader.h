@@ -8,8 +8,8 @@ class AppLoader : public engine::Behaviour {
 public:
     void Awake() override;
 
-    // Outside debug builds switches the engine's logger on. The engine has no screen
-    // rotation, sleep or tween-capacity settings to apply.
+    // Room for 500 tweens and 500 sequences; outside debug builds the engine's logger on.
+    // The engine has no screen rotation or sleep settings to apply.
     void SetDefaultSettings();
     // Makes the build run as iOS.
     void SetPlatform();

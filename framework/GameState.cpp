@@ -1,10 +1,13 @@
 #include "framework/GameState.h"
 
+#include "audio/SoundManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "framework/BrackenBehaviour.h"
+#include "framework/Services.h"
 
 #include <algorithm>
 
@@ -46,6 +49,12 @@ void GameState::FixedUpdate() {
 
 void GameState::PauseGame(bool paused) {
     _paused = paused;
+    if (paused) engine::tween::Tweens::PauseAll();
+    else engine::tween::Tweens::PlayAll();
+    if (SoundManager* sound = Services::Sound(); sound && sound->SFXChannel) {
+        if (paused) sound->SFXChannel->PauseAudio();
+        else sound->SFXChannel->ResumeAudio();
+    }
     (paused ? GamePaused : GameResumed).Raise();
     const auto snapshot = _behaviours;
     for (const auto& entry : snapshot) {
@@ -60,6 +69,10 @@ void GameState::PauseGame(bool paused) {
 
 void GameState::MuteAudio(bool mute, bool) {
     _muted = mute;
+    if (SoundManager* sound = Services::Sound()) {
+        if (sound->SFXChannel) sound->SFXChannel->Mute(mute);
+        if (sound->BGChannel) sound->BGChannel->Mute(mute);
+    }
     (mute ? GameMuted : GameUnmuted).Raise();
 }
 

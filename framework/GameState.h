@@ -35,12 +35,12 @@ public:
     void ClearBehaviours();
     std::size_t BehaviourCount() const { return _behaviours.size(); }
 
-    // Stores the flag, raises GamePaused or GameResumed, tells every registered behaviour,
-    // then sets the time scale to 0 or 1.
+    // Stores the flag, pauses or resumes every tween and the sound effects, raises GamePaused
+    // or GameResumed, tells every registered behaviour, then sets the time scale to 0 or 1.
     void PauseGame(bool paused);
     bool IsPaused() const { return _paused; }
     bool IsMuted() const { return _muted; }
-    // `save` is not used.
+    // Mutes or unmutes the sound effects and the music; `save` is not used.
     void MuteAudio(bool mute, bool save = false);
     void ToggleMuteAudio() { MuteAudio(!_muted); }
 

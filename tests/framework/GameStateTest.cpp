@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/BrackenBehaviour.h"
 #include "framework/GameService.h"
@@ -55,6 +56,30 @@ TEST_F(GameStateTest, DrivesRegisteredBehavioursAfterTheirFirstTenthOfASecond) {
     engine::GameObject::DestroyImmediate(go);
     EXPECT_EQ(state->BehaviourCount(), 0u);
     EXPECT_FALSE(state->IsPaused());
+}
+
+TEST_F(GameStateTest, PauseStopsTheDrivenStepsAndTheClock) {
+    auto* driven = engine::GameObject::Create("Driven")->AddComponent<Driven>();
+    Step(7);
+    int paused = 0, resumed = 0;
+    state->GamePaused.Add([&] { ++paused; });
+    state->GameResumed.Add([&] { ++resumed; });
+
+    state->PauseGame(true);
+    EXPECT_TRUE(state->IsPaused());
+    EXPECT_TRUE(driven->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    const int updates = driven->updates;
+    Step(3);
+    EXPECT_EQ(driven->updates, updates);
+
+    state->PauseGame(false);
+    EXPECT_FALSE(driven->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    Step();
+    EXPECT_GT(driven->updates, updates);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(resumed, 1);
 }
 
 TEST_F(GameStateTest, DelayedCallWaitsWhilePausedAndKeepsOnePerKey) {

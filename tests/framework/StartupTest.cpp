@@ -4,6 +4,7 @@
 #include "engine/core/Files.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "framework/AbstractStartupObject.h"
 #include "framework/BF_BuildSettings.h"
 #include "framework/BF_Globals.h"
@@ -98,6 +99,8 @@ TEST_F(StartupTest, FirstSceneCreatesTheSixServicesInOrderThenReportsOnce) {
     // The app defaults come first, so the start-up controller has the last word on the logger.
     auto defaults = std::find(lines.begin(), lines.end(), "<color=orange>** Platform = iOS</color>");
     EXPECT_LT(defaults, platform);
+    EXPECT_EQ(engine::tween::Tweens::Manager().TweenCapacity(), 500);
+    EXPECT_EQ(engine::tween::Tweens::Manager().SequenceCapacity(), 500);
 
     // Services and the game manager survive the next scene.
     WriteScene("Other", {{"objects", nlohmann::json::array()}});
