@@ -121,9 +121,12 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
     }
     textLru_.push_front({key, t, width, height});
     texts_[key] = textLru_.begin();
-    while (textLru_.size() > kTextCacheSize) {
-        SDL_DestroyTexture(textLru_.back().texture);
-        texts_.erase(textLru_.back().key);
+    textBytes_ += std::size_t(width) * std::size_t(height) * 4;
+    while (textLru_.size() > 1 && (textLru_.size() > kTextCacheSize || textBytes_ > kTextCacheBytes)) {
+        const TextEntry& old = textLru_.back();
+        textBytes_ -= std::size_t(old.width) * std::size_t(old.height) * 4;
+        SDL_DestroyTexture(old.texture);
+        texts_.erase(old.key);
         textLru_.pop_back();
     }
     return t;

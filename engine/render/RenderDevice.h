@@ -37,6 +37,7 @@ public:
     SDL_Texture* TextTexture(const TextSpec& text, int& width, int& height);
 
     static constexpr std::size_t kTextCacheSize = 1024;
+    static constexpr std::size_t kTextCacheBytes = 32u << 20;
 
 private:
     struct ImageEntry { SDL_Texture* texture; std::int64_t lastUsed; bool opaque; };
@@ -47,6 +48,7 @@ private:
     bool clipEmpty_ = false;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
     std::list<TextEntry> textLru_;  // most recent first
+    std::size_t textBytes_ = 0;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> texts_;
 };
 

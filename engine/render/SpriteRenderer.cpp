@@ -27,8 +27,8 @@ Rect SpriteRenderer::bounds() const {
     if (!sprite) return {transform().position().x, transform().position().y, 0, 0};
     Placement p = Place(*this);
     float w = std::fabs(p.size.x), h = std::fabs(p.size.y);
-    float px = p.size.x < 0 ? 1 - sprite->pivot.x : sprite->pivot.x;
-    float py = p.size.y < 0 ? 1 - sprite->pivot.y : sprite->pivot.y;
+    float px = (p.size.x < 0) != flipX ? 1 - sprite->pivot.x : sprite->pivot.x;
+    float py = (p.size.y < 0) != flipY ? 1 - sprite->pivot.y : sprite->pivot.y;
     return {p.pivot.x - px * w, p.pivot.y - py * h, w, h};
 }
 
@@ -38,9 +38,10 @@ void SpriteRenderer::Collect(const Camera& camera, DrawList& list) {
     const float w = std::fabs(p.size.x), h = std::fabs(p.size.y);
     if (w == 0 || h == 0) return;
     const bool mirrorX = (p.size.x < 0) != flipX, mirrorY = (p.size.y < 0) != flipY;
-    // The pivot's place within the drawn rectangle, measured in the mirrored picture.
-    const float fx = p.size.x < 0 ? 1 - sprite->pivot.x : sprite->pivot.x;
-    const float fy = p.size.y < 0 ? 1 - sprite->pivot.y : sprite->pivot.y;
+    // The pivot's place within the drawn rectangle: a flip, like a negative scale, mirrors
+    // the picture about its pivot.
+    const float fx = mirrorX ? 1 - sprite->pivot.x : sprite->pivot.x;
+    const float fy = mirrorY ? 1 - sprite->pivot.y : sprite->pivot.y;
     // Cull on a circle around the pivot that holds the rectangle at any angle.
     Rect view = camera.WorldBounds();
     const float reach = std::sqrt(w * w + h * h);

@@ -9,7 +9,7 @@ namespace engine::render {
 enum class SpriteDrawMode { Simple, Sliced };
 
 // Draws a sprite at the object's pivot, sized by its pixels per unit and the object's scale
-// (a negative scale mirrors it), turned by the object's z angle.
+// (a negative scale or a flip mirrors it about the pivot), turned by the object's z angle.
 class SpriteRenderer final : public Renderer {
 public:
     std::shared_ptr<Sprite> sprite;

@@ -85,8 +85,14 @@ TEST_F(ScreenshotTest, ScaleFlipTintAndDepthSorting) {
     auto* near = rendertest::MakeSprite("near", {3, 2, 1}, Color::white());
     near->set_materialColor({0, 1, 0, 1});
     (void)far;
+    // A flip mirrors about the pivot: a left-edge pivot then reaches to the left.
+    auto* flag = rendertest::MakeSprite("flag", {-6, -3, 0}, kRed);
+    flag->sprite->pivot = {0, 0.5f};
+    flag->flipX = true;
     Step();
     auto img = Frame();
+    EXPECT_EQ(PixelAt(img, 240 - 162 - 13, 135 + 81), kRedPx);   // x -6.5
+    EXPECT_EQ(PixelAt(img, 240 - 162 + 13, 135 + 81), kBlackPx);  // x -5.5
     EXPECT_EQ(PixelAt(img, 240 - 40, 135), kBluePx);   // x -1.5 of a flipped picture
     EXPECT_EQ(PixelAt(img, 240 + 40, 135), kRedPx);
     EXPECT_EQ(PixelAt(img, 240 + 81, 135 - 54), kGreenPx);  // near, white tinted green by its material
