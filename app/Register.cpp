@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "framework/FrameworkRegister.h"
 #include "gameplay/GameplayRegister.h"
+#include "gameplay/level/LevelPlayRegister.h"
 #include "localisation/LocalisationRegister.h"
 #include "monetisation/MonetisationRegister.h"
 
@@ -22,6 +23,7 @@ void RegisterAll() {
     RegisterAudio();
     RegisterLocalisation();
     RegisterGameplay();
+    RegisterLevelPlay();
     Orvex::MonetisationManager::Register();
 }
 

@@ -1,0 +1,7 @@
+#include "gameplay/level/CoinManager.h"
+
+#include "engine/reflect/Type.h"
+
+void CoinManager::Register() {
+    engine::reflect::Type<CoinManager>("CoinManager").Base<engine::Behaviour>();
+}

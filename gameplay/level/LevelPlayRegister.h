@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the heroes, collectables, hazards, enemies and villains.
+void RegisterLevelPlay();
