@@ -1,5 +1,6 @@
 #include "gameplay/level/GameplayBridge.h"
 
+#include "audio/game/SoundManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,6 +21,7 @@ constexpr float kAspect = 16.f / 9.f;
 
 void PlaySound(std::string_view name, float volume) {
     if (auto& w = Watcher()) w(name, volume);
+    if (auto* facade = SoundManager::instance()) facade->PlaySoundEffect(name, volume);
 }
 
 void SetSoundWatcher(std::function<void(std::string_view, float)> watcher) { Watcher() = std::move(watcher); }
