@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "framework/GameResources.h"
 #include "framework/GameService.h"
 #include "framework/GameState.h"
@@ -480,50 +481,21 @@ void AudioChannel::Stop() {
 
 // ---------------------------------------------------------------- fades
 
+// Fades are tweens of the source's volume with the library's default ease, filed under the
+// source so that a cancel (a kill without completing) skips their end actions.
 void AudioChannel::StartFade(AudioSource& source, float target, float duration, float delay, bool realTime,
                              std::function<void()> onComplete) {
-    _fades.push_back(Fade{_nextFade++, engine::Ref<AudioSource>(&source), target, duration, delay, realTime,
-                          std::move(onComplete), engine::Time::frameCount()});
+    engine::Ref<AudioSource> ref(&source);
+    auto fade = engine::tween::Tweens::To([ref] { return ref ? ref->volume : 0.f; },
+                                          [ref](float v) {
+                                              if (AudioSource* s = ref.get()) s->volume = v;
+                                          },
+                                          target, duration);
+    fade->SetTarget(engine::tween::TweenKey(&source))->SetDelay(delay)->SetUpdate(realTime);
+    if (onComplete) fade->OnComplete(std::move(onComplete));
 }
 
-void AudioChannel::CancelFades(const AudioSource& source) {
-    std::erase_if(_fades, [&](const Fade& f) { return f.source.get() == &source; });
-}
-
-// Fades advance once a frame, from the frame after they were made, linearly from the
-// volume the source has when the fade's delay is over.
-void AudioChannel::Update() {
-    const std::int64_t frame = engine::Time::frameCount();
-    std::vector<std::uint64_t> due;
-    for (Fade& f : _fades) {
-        if (f.createdFrame == frame) continue;
-        AudioSource* s = f.source.get();
-        if (!s) continue;
-        float dt = f.realTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
-        if (f.delay > 0) {
-            f.delay -= dt;
-            if (f.delay > 0) continue;
-            dt = -f.delay;
-            f.delay = 0;
-        }
-        if (!f.started) {
-            f.started = true;
-            f.start = s->volume;
-        }
-        f.elapsed += dt;
-        const float k = f.duration > 0 ? std::min(1.f, f.elapsed / f.duration) : 1.f;
-        s->volume = f.start + (f.target - f.start) * k;
-        if (k >= 1.f) due.push_back(f.id);
-    }
-    std::erase_if(_fades, [](const Fade& f) { return !f.source; });
-    for (std::uint64_t id : due) {
-        auto it = std::find_if(_fades.begin(), _fades.end(), [&](const Fade& f) { return f.id == id; });
-        if (it == _fades.end()) continue;  // cancelled by an earlier completion
-        std::function<void()> done = std::move(it->onComplete);
-        _fades.erase(it);
-        if (done) done();
-    }
-}
+void AudioChannel::CancelFades(const AudioSource& source) { engine::tween::Tweens::Kill(engine::tween::TweenKey(&source)); }
 
 void AudioChannel::FadeInAndPlay(const std::string& clip, float fadeTime, float volume, bool loop, float delay) {
     VO vo = IsPlaying(clip) ? GetAudioForClip(clip) : Play(clip, 0.f, loop, delay, 1.f);

@@ -38,7 +38,6 @@ public:
     int AmountOfSources = 1;
 
     void Setup(std::shared_ptr<engine::audio::AudioMixerGroup> group, std::string volumeKey);
-    void Update() override;
 
     // --- plays ---
     VO Play(const std::string& clip, float volume = 1, bool loop = false, float delay = 0, float pitch = 1,
@@ -108,17 +107,6 @@ public:
     const std::vector<VO>& Queue() const { return _queuedAudio; }
 
 private:
-    struct Fade {
-        std::uint64_t id;
-        engine::Ref<engine::audio::AudioSource> source;
-        float target, duration, delay;
-        bool realTime;
-        std::function<void()> onComplete;
-        std::int64_t createdFrame;
-        float start = 0, elapsed = 0;
-        bool started = false;
-    };
-
     void GenerateAudioSources();
     engine::audio::AudioSource* CreateSource(int number);
     VO PlayAudio(engine::audio::AudioSource& source, ClipPtr clip, float volume, bool loop, float delay, float pitch,
@@ -155,6 +143,4 @@ private:
     bool _loadingAudioClip = false;
     bool _processingQueue = false;
     VO _queueRecord;  // the record of the play the queue waits on
-    std::vector<Fade> _fades;
-    std::uint64_t _nextFade = 1;
 };

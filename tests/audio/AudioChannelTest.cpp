@@ -17,16 +17,18 @@ float SourceVolume(AudioChannel& channel, const std::string& clip) {
     return vo && vo->Source ? vo->Source->volume : -1.f;
 }
 
-TEST_F(AudioChannelTest, FadeRisesLinearlyOnRealTimeWhileGameTimeStands) {
+// The tween library's default ease, which fades use.
+float OutQuad(float k) { return k * (2.f - k); }
+
+TEST_F(AudioChannelTest, FadeFollowsItsCurveOnRealTimeWhileGameTimeStands) {
     AudioChannel& bg = *Service().BGChannel;
     engine::Time::SetTimeScale(0);
     bg.FadeInAndPlayFromAssetBundle("Gameplay_Loop", "sounds", "", 1.f, 1.f, true, 0.f);
     ASSERT_TRUE(bg.IsPlaying("Gameplay_Loop"));
     EXPECT_FLOAT_EQ(SourceVolume(bg, "Gameplay_Loop"), 0.f);
-    const float expected[] = {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.f, 1.f};
-    for (float v : expected) {
+    for (int frame = 1; frame <= 9; ++frame) {
         Step(1, 0.125);
-        EXPECT_NEAR(SourceVolume(bg, "Gameplay_Loop"), v, 1e-5);
+        EXPECT_NEAR(SourceVolume(bg, "Gameplay_Loop"), OutQuad(std::min(1.f, frame * 0.125f)), 1e-5) << frame;
     }
 }
 
@@ -37,14 +39,15 @@ TEST_F(AudioChannelTest, KeptClipStopsItsFadeOutWhereItStandsAndRisesFromThere) 
     ASSERT_FLOAT_EQ(SourceVolume(bg, "IntroScreen_LevelSelect"), 1.f);
     bg.FadeOutAndStopExcept("Gameplay_Loop", 1.25f, 0.f, 0.f);
     bg.FadeInAndPlayFromAssetBundle("Gameplay_Loop", "sounds", "", 1.f, 1.f, true, 0.f);
-    Step(5, 0.125);  // the menu loop is half way down
-    EXPECT_NEAR(SourceVolume(bg, "IntroScreen_LevelSelect"), 0.5f, 1e-5);
-    EXPECT_NEAR(SourceVolume(bg, "Gameplay_Loop"), 0.625f, 1e-5);
+    Step(5, 0.125);  // half of the menu loop's fade-out
+    const float kept = 1.f - OutQuad(0.5f);
+    EXPECT_NEAR(SourceVolume(bg, "IntroScreen_LevelSelect"), kept, 1e-5);
+    EXPECT_NEAR(SourceVolume(bg, "Gameplay_Loop"), OutQuad(0.625f), 1e-5);
 
     bg.FadeOutAndStopExcept("IntroScreen_LevelSelect", 1.25f, 0.f, 0.f);
     bg.FadeInAndPlayFromAssetBundle("IntroScreen_LevelSelect", "sounds", "", 1.f, 1.f, true, 0.f);
-    Step(4, 0.125);  // rises from 0.5 towards 1 over 1 s
-    EXPECT_NEAR(SourceVolume(bg, "IntroScreen_LevelSelect"), 0.75f, 1e-5);
+    Step(4, 0.125);  // rises from where it stood towards 1 over 1 s
+    EXPECT_NEAR(SourceVolume(bg, "IntroScreen_LevelSelect"), kept + (1.f - kept) * OutQuad(0.5f), 1e-5);
     Step(7, 0.125);
     EXPECT_TRUE(bg.IsPlaying("IntroScreen_LevelSelect"));
     EXPECT_FLOAT_EQ(SourceVolume(bg, "IntroScreen_LevelSelect"), 1.f);
