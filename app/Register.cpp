@@ -5,6 +5,7 @@
 #include "engine/physics/Register.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/Register.h"
 #include "framework/FrameworkRegister.h"
 #include "gameplay/GameplayRegister.h"
 #include "gameplay/level/LevelPlayRegister.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
     engine::audio::Register();
     engine::physics::Register();
     engine::render::Register();
+    engine::ui::Register();
     Brackenfold::RegisterFramework();
     RegisterAudio();
     RegisterLocalisation();

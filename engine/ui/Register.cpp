@@ -1,0 +1,73 @@
+#include "engine/ui/Register.h"
+
+#include "engine/reflect/Type.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiCodecs.h"
+
+namespace engine::ui {
+
+void Register() {
+    using reflect::EnumNames;
+    using reflect::Type;
+    EnumNames::Register<CanvasScaleMode>(
+        {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+    EnumNames::Register<ImageType>({{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    EnumNames::Register<FillMethod>({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+
+    Type<RectTransform>("RectTransform")
+        .Base<Component>()
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition);
+    Type<Canvas>("Canvas")
+        .Base<Behaviour>()
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
+    Type<CanvasScaler>("CanvasScaler")
+        .Base<Behaviour>()
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+    Type<CanvasGroup>("CanvasGroup")
+        .Base<Behaviour>()
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    Type<Physics2DRaycaster>("Physics2DRaycaster").Base<Behaviour>().Field("eventMask", &Physics2DRaycaster::eventMask);
+    Type<RectMask2D>("RectMask2D").Base<Behaviour>();
+
+    Type<Graphic>("Graphic").Base<Behaviour>().Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    Type<Image>("Image")
+        .Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Method("SetNativeSize", &Image::SetNativeSize);
+    Type<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText);
+
+    Type<Selectable>("Selectable")
+        .Base<Behaviour>()
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Property("interactable", &Selectable::interactable, &Selectable::set_interactable);
+    Type<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
+}
+
+} // namespace engine::ui

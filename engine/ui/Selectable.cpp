@@ -1,0 +1,68 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+void Selectable::set_interactable(bool on) {
+    interactable_ = on;
+    ApplyTint();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && IsLive() && CanvasGroup::Of(gameObject()).interactable;
+}
+
+SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pressed_ && inside_) return SelectionState::Pressed;
+    if (inside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() { ApplyTint(); }
+
+void Selectable::OnDisable() {
+    pressed_ = inside_ = false;
+    if (Graphic* g = targetGraphic.get()) g->SetTint(colors.disabledColor);
+}
+
+void Selectable::Update() { ApplyTint(); }
+
+void Selectable::ApplyTint() {
+    Graphic* g = targetGraphic.get();
+    if (!g) return;
+    Color c = colors.normalColor;
+    switch (currentSelectionState()) {
+        case SelectionState::Normal: c = colors.normalColor; break;
+        case SelectionState::Highlighted: c = colors.highlightedColor; break;
+        case SelectionState::Pressed: c = colors.pressedColor; break;
+        case SelectionState::Disabled: c = colors.disabledColor; break;
+    }
+    const float m = colors.colorMultiplier;
+    g->SetTint({std::min(1.f, c.r * m), std::min(1.f, c.g * m), std::min(1.f, c.b * m), std::min(1.f, c.a * m)});
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    pressed_ = true;
+    ApplyTint();
+}
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+    ApplyTint();
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    inside_ = true;
+    ApplyTint();
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    inside_ = false;
+    ApplyTint();
+}
+
+} // namespace engine::ui
