@@ -16,6 +16,7 @@ constexpr const char* kLatinPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuS
 constexpr const char* kCjkPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                                      "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"};
 constexpr int kMaxPixelSize = 512;
+constexpr std::size_t kMeasureCacheSize = 4096;
 
 // Decodes one UTF-8 character at i (advancing i); invalid bytes read as U+FFFD.
 char32_t NextChar(std::string_view s, size_t& i) {
@@ -187,6 +188,10 @@ void FontLibrary::LineMetrics(int pixelSize, int& ascent, int& lineHeight) {
 TextMetrics FontLibrary::Measure(std::string_view text, int pixelSize, bool richText) {
     TextMetrics m;
     if (text.empty() || !Available()) return m;
+    std::string key = std::to_string(pixelSize) + (richText ? "r|" : "p|");
+    key += text;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    if (measured_.size() >= kMeasureCacheSize) measured_.clear();
     int ascent = 0, lineHeight = 0;
     LineMetrics(pixelSize, ascent, lineHeight);
     auto lines = Layout(text, Color::white(), richText);
@@ -201,6 +206,7 @@ TextMetrics FontLibrary::Measure(std::string_view text, int pixelSize, bool rich
     m.lines = static_cast<int>(lines.size());
     m.lineHeight = float(lineHeight);
     m.height = float(lineHeight) * float(m.lines);
+    measured_.emplace(std::move(key), m);
     return m;
 }
 

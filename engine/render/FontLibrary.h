@@ -41,6 +41,7 @@ public:
 
     // False (and one log line) when no font could be opened; text then draws nothing.
     bool Available();
+    // Remembered per text and size, so measuring every frame is cheap.
     TextMetrics Measure(std::string_view text, int pixelSize, bool richText = true);
     // The text as an RGBA surface (owned by the caller), lines aligned by spec.align; null for
     // empty text or without fonts. Untagged runs take spec.color.
@@ -67,6 +68,7 @@ private:
     std::string paths_[kFaces];
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<char32_t, unsigned char> coverage_;
+    std::unordered_map<std::string, TextMetrics> measured_;  // by size, mode and text
 };
 
 } // namespace engine::render

@@ -29,13 +29,7 @@ void TextMesh::Collect(const Camera& camera, DrawList& list) {
     const float unitsPerPixel = characterSize / 100.f * std::fabs(transform().lossyScale().y);
     const int pixelSize = static_cast<int>(std::lround(float(fontSize) * unitsPerPixel * camera.pixelsPerUnit()));
     if (pixelSize < 1) return;
-    if (pixelSize != measuredSize_ || richText != measuredRich_ || text != measuredText_) {
-        measured_ = FontLibrary::Get().Measure(text, pixelSize, richText);
-        measuredSize_ = pixelSize;
-        measuredRich_ = richText;
-        measuredText_ = text;
-    }
-    const TextMetrics m = measured_;
+    const TextMetrics m = FontLibrary::Get().Measure(text, pixelSize, richText);
     if (m.width <= 0) return;
     Vector2 at = camera.WorldToDrawPoint(transform().position());
     Rect view = camera.pixelRect();

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -25,13 +24,6 @@ public:
     // The block's size in world units.
     Vector2 PreferredSize() const;
     void Collect(const Camera& camera, DrawList& list) override;
-
-private:
-    // The last measure, reused while text and size stay the same.
-    TextMetrics measured_;
-    std::string measuredText_;
-    int measuredSize_ = -1;
-    bool measuredRich_ = true;
 };
 
 } // namespace engine::render
