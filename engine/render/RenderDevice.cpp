@@ -32,7 +32,12 @@ bool HasColourTags(const TextSpec& t) { return t.richText && t.text.find("<color
 
 } // namespace
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    // Scaled pictures are filtered on graphics hardware; the software renderer keeps the
+    // nearest pixel, its fast path.
+    smooth_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 RenderDevice::~RenderDevice() {
     for (auto& [id, e] : images_) SDL_DestroyTexture(e.texture);
@@ -77,6 +82,7 @@ SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
                               SDL_PIXELFORMAT_ARGB8888, argb.data(), px.width * 4);
             SDL_UpdateTexture(t, nullptr, argb.data(), px.width * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         } else {
             Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
         }
@@ -116,8 +122,12 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
         width = s->w;
         height = s->h;
         SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        else Log::Warning("Text of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn: " + SDL_GetError());
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        } else {
+            Log::Warning("Text of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn: " + SDL_GetError());
+        }
     }
     textLru_.push_front({key, t, width, height});
     texts_[key] = textLru_.begin();

@@ -46,6 +46,7 @@ private:
     SDL_Renderer* renderer_;
     std::int64_t frame_ = 0;
     bool clipEmpty_ = false;
+    bool smooth_ = false;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
     std::list<TextEntry> textLru_;  // most recent first
     std::size_t textBytes_ = 0;
