@@ -117,6 +117,19 @@ public:
         return result;
     }
 
+    // A frame later, every asset of the type (or none without the bundle); the bundle stays open.
+    template <class T>
+    void GetAllAssetsInBundleAsync(const std::string& name,
+                                   std::function<void(std::optional<std::vector<std::shared_ptr<T>>>)> callback) {
+        StartCoroutine(AllAssetsRoutine<T>(name, std::move(callback)));
+    }
+
+    // GetFirstAsset, calling back before it returns.
+    template <class T>
+    void GetFirstAssetAsync(const std::string& name, AssetCallback<T> callback) {
+        StartCoroutine(FirstAssetRoutine<T>(name, std::move(callback)));
+    }
+
     // Whether bundle + variant is cached, or its file (the bare name's location with the
     // variant appended) loads; nothing is cached by the check.
     bool CheckIfAssetVariantExists(const std::string& bundleName, const std::string& variant);
@@ -142,6 +155,25 @@ private:
         } else {
             engine::Log::Error(LOAD_ERROR + bundleName + " " + assetName);
         }
+        co_await engine::NextFrame();
+    }
+
+    template <class T>
+    engine::Coroutine AllAssetsRoutine(std::string name,
+                                       std::function<void(std::optional<std::vector<std::shared_ptr<T>>>)> callback) {
+        Bundle cached;
+        CheckIfAssetBundleLoaded(name, cached);
+        co_await engine::NextFrame();
+        Bundle bundle = Obtain(name);
+        if (!callback) co_return;
+        if (bundle) callback(bundle->LoadAllAssets<T>());
+        else callback(std::nullopt);
+    }
+
+    template <class T>
+    engine::Coroutine FirstAssetRoutine(std::string name, AssetCallback<T> callback) {
+        std::shared_ptr<T> asset = GetFirstAsset<T>(name);
+        if (callback) callback(std::move(asset));
         co_await engine::NextFrame();
     }
 

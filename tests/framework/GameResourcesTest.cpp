@@ -116,6 +116,31 @@ TEST_F(GameResourcesTest, LoadAsyncCallsBackBeforeItReturnsAndNeverForAMissingBu
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(GameResourcesTest, WholeBundleReadsAnswerNoneWithoutTheBundle) {
+    EXPECT_EQ(resources->GetAllAssetsInBundle<TextAsset>("pack"), std::nullopt);
+    int firstCalls = 0;
+    resources->GetFirstAssetAsync<TextAsset>("pack", [&](std::shared_ptr<TextAsset> a) {
+        ++firstCalls;
+        EXPECT_EQ(a, nullptr);
+    });
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(log->Count("COULDNT LOAD IN ASSET FROM BUNDLE pack"), 1);
+
+    MakeBundle(Shipped("pack"), "whole");
+    std::optional<std::vector<std::shared_ptr<TextAsset>>> all;
+    resources->GetAllAssetsInBundleAsync<TextAsset>("pack", [&](auto assets) { all = std::move(assets); });
+    EXPECT_FALSE(all);
+    Step();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 1u);
+    EXPECT_EQ(all->front()->text, "whole");
+    // The synchronous read closes the bundle; the next lookup loads it again.
+    EXPECT_EQ(resources->GetFirstAsset<TextAsset>("pack")->text, "whole");
+    log->Clear();
+    EXPECT_EQ(LoadText("pack"), "whole");
+    EXPECT_EQ(log->Count(MISS), 1);
+}
+
 TEST_F(GameResourcesTest, VariantCheckCachesNothing) {
     MakeBundle(Shipped("pack"), "plain");
     MakeBundle(Shipped("pack.1x"), "variant");
