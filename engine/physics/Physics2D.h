@@ -31,7 +31,8 @@ public:
                                                      std::uint32_t layerMask = kAllLayers);
     static Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask = kAllLayers);
 
-    // Global layer-pair switches; they silence collisions and triggers alike.
+    // Global layer-pair switches; they silence collisions and triggers alike. Pairs in contact
+    // when a switch turns off get their exit callbacks at the next physics step.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 

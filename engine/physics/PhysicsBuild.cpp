@@ -158,6 +158,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = c.ownBody_;
     }
     c.attached_ = rb;
+    manualDirty = true;
 
     b2FixtureDef fd;
     fd.density = 1;
@@ -219,9 +220,17 @@ void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
         for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     }
     c.fixtures_.clear();
+    manualDirty = true;
     if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
     c.attached_ = nullptr;
 }
+
+namespace {
+// World pose of a transform; a root's is its local pose (the common case, kept cheap).
+Vector3 PositionOf(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+float AngleOf(const Transform& t) { return t.parent() ? t.eulerAngles().z : t.localEulerAngles().z; }
+Vector3 ScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+} // namespace
 
 void PhysicsWorld::Impl::SyncBeforeStep() {
     // A transform moved by code since the physics last wrote it teleports its body.
@@ -232,29 +241,32 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             rb->moveTargetSet_ = false;
             rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
             rb->body_->SetAwake(true);
+            if (rb->type_ != RigidbodyType2D::Dynamic) manualDirty = true;
             continue;
         }
-        Vector3 p = t.position();
-        float angle = t.eulerAngles().z;
+        Vector3 p = PositionOf(t);
+        float angle = AngleOf(t);
         if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) continue;
         rb->body_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
         rb->body_->SetAwake(true);
+        if (rb->type_ != RigidbodyType2D::Dynamic) manualDirty = true;
         rb->lastPosition_ = {p.x, p.y};
         rb->lastAngle_ = angle;
     }
     for (Collider2D* c : colliders) {
         if (c->pending_) continue;
         Transform& t = c->transform();
-        Vector3 s = t.lossyScale();
+        Vector3 s = ScaleOf(t);
         if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) {
             MarkPending(*c);
             continue;
         }
         if (!c->ownBody_) continue;
-        Vector3 p = t.position();
-        float angle = t.eulerAngles().z;
+        Vector3 p = PositionOf(t);
+        float angle = AngleOf(t);
         if (p.x == c->lastPosition_.x && p.y == c->lastPosition_.y && angle == c->lastAngle_) continue;
         c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
+        manualDirty = true;
         c->lastPosition_ = {p.x, p.y};
         c->lastAngle_ = angle;
     }
@@ -265,18 +277,19 @@ void PhysicsWorld::Impl::WriteBack() {
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
+        if (body->GetType() == b2_kinematicBody) manualDirty = true;  // the next pass sees it moved
         Transform& t = rb->transform();
         b2Vec2 bp = body->GetPosition();
-        Vector3 cur = t.position();
+        Vector3 cur = PositionOf(t);
         if (bp.x != rb->lastPosition_.x || bp.y != rb->lastPosition_.y) t.SetPosition({bp.x, bp.y, cur.z});
         float angle = body->GetAngle() * Mathf::Rad2Deg;
         if (!rb->freezeRotation_ && angle != rb->lastAngle_) {
-            Vector3 e = t.eulerAngles();
+            Vector3 e = t.parent() ? t.eulerAngles() : t.localEulerAngles();
             t.SetEulerAngles({e.x, e.y, angle});
         }
-        Vector3 np = t.position();
+        Vector3 np = PositionOf(t);
         rb->lastPosition_ = {np.x, np.y};
-        rb->lastAngle_ = t.eulerAngles().z;
+        rb->lastAngle_ = AngleOf(t);
     }
 }
 

@@ -122,6 +122,9 @@ void PhysicsWorld::Impl::FlushImmediate() {
 
 void PhysicsWorld::Impl::ManualPass() {
     // Box2D makes no contact between two non-dynamic bodies; triggers there are found here.
+    // Such pairs only change when a non-dynamic shape moves or comes or goes.
+    if (!manualDirty) return;
+    manualDirty = false;
     const std::int64_t step = stepCount;
     for (Collider2D* c : colliders) {
         if (!c->isTrigger_ || c->fixtures_.empty()) continue;
@@ -190,6 +193,16 @@ void PhysicsWorld::Impl::ResolveLimbo() {
     limbo.clear();
 }
 
+bool PhysicsWorld::Impl::Asleep(const Record& r) const {
+    const Collider2D* a = r.a.get();
+    const Collider2D* b = r.b.get();
+    if (!a || !b) return false;
+    const b2Body* ba = a->attached_ ? a->attached_->body_ : nullptr;
+    const b2Body* bb = b->attached_ ? b->attached_->body_ : nullptr;
+    if (!ba && !bb) return false;  // two bare colliders: nothing sleeps
+    return (!ba || !ba->IsAwake()) && (!bb || !bb->IsAwake());
+}
+
 void PhysicsWorld::Impl::Dispatch() {
     std::vector<Event> batch;
     batch.swap(events);
@@ -207,16 +220,11 @@ void PhysicsWorld::Impl::Dispatch() {
             Deliver(r, Kind::Exit);
         }
     }
-    // Stay for every pair that began before this step.
-    std::vector<std::uint64_t> stays;
-    stays.reserve(live.size());
-    for (auto& [key, serial] : live) stays.push_back(serial);
-    std::sort(stays.begin(), stays.end());  // a fixed order, whatever the hash does
-    for (std::uint64_t serial : stays) {
-        auto it = records.find(serial);
-        if (it == records.end()) continue;
-        Record& r = it->second;
-        if (r.ended || !r.entered || r.enterStep >= stepCount) continue;
+    // Stay for every pair that began before this step. Records are neither added nor erased
+    // while callbacks run, so the walk is safe; its order is fixed for a given run of events.
+    // Pairs whose bodies all sleep get none until one wakes.
+    for (auto& [serial, r] : records) {
+        if (r.ended || !r.entered || r.enterStep >= stepCount || Asleep(r)) continue;
         Deliver(r, Kind::Stay);
     }
     FlushImmediate();
@@ -228,21 +236,32 @@ void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
     Collider2D* a = r.a.get();
     Collider2D* b = r.b.get();
     if (!a || !b) return;
-    DeliverSide(r, kind, *a, *b);
+    // The second side's contact points are the first side's with the normals turned.
+    if (collisionDepth + 2 > collisions.size()) {
+        collisions.push_back(std::make_unique<Collision2D>());
+        collisions.push_back(std::make_unique<Collision2D>());
+    }
+    Collision2D& colA = *collisions[collisionDepth];
+    Collision2D& colB = *collisions[collisionDepth + 1];
+    collisionDepth += 2;
+    if (!r.trigger) {
+        FillCollision(colA, *a, *b, r.contacts, kind != Kind::Exit, nullptr);
+        FillCollision(colB, *b, *a, r.contacts, kind != Kind::Exit, &colA);
+    }
+    DeliverSide(r, kind, *a, *b, colA);
     a = r.a.get();
     b = r.b.get();
-    if (!a || !b) return;
-    DeliverSide(r, kind, *b, *a);
+    if (a && b) DeliverSide(r, kind, *b, *a, colB);
+    collisionDepth -= 2;
 }
 
-namespace {
-
-void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const std::vector<b2Contact*>& contacts,
-                   bool withPoints) {
+void PhysicsWorld::Impl::FillCollision(Collision2D& col, Collider2D& self, Collider2D& other,
+                                       const std::vector<b2Contact*>& contacts, bool withPoints,
+                                       const Collision2D* mirror) {
     col.collider = &other;
     col.otherCollider = &self;
-    col.rigidbody = other.attachedRigidbody();
-    col.otherRigidbody = self.attachedRigidbody();
+    col.rigidbody = other.attached_;
+    col.otherRigidbody = self.attached_;
     col.gameObject = &other.gameObject();
     col.transform = &other.transform();
     Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
@@ -250,6 +269,10 @@ void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const 
     col.relativeVelocity = vo - vs;
     col.contacts.clear();
     if (!withPoints) return;
+    if (mirror) {
+        for (const ContactPoint2D& p : mirror->contacts) col.contacts.push_back({p.point, -p.normal, p.separation});
+        return;
+    }
     for (b2Contact* c : contacts) {
         if (!c->IsTouching()) continue;
         b2WorldManifold wm;
@@ -263,32 +286,40 @@ void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const 
     }
 }
 
+namespace {
+
 void Report(const Component& c, const char* hook, const char* what) {
     Log::Error(std::string(hook) + " on '" + c.name() + "' failed" + (what ? std::string(": ") + what : ""));
 }
 
 } // namespace
 
-void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other) {
+void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other,
+                                     const Collision2D& col) {
     GameObject& go = self.gameObject();
     if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
     // Every component of the collider's object, and of its body's object when that differs.
-    std::vector<Ref<Component>> targets;
-    for (auto& c : go.components()) targets.emplace_back(c.get());
-    if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &go)
-        for (auto& c : rb->gameObject().components()) targets.emplace_back(c.get());
+    // The scratch lists are stacks: a callback may start a nested delivery.
+    const size_t base = targets.size();
+    auto collect = [&](GameObject& g) {
+        const Component* transform = &g.transform();  // has no contact hooks
+        for (auto& c : g.components())
+            if (c.get() != transform) targets.emplace_back(c.get());
+    };
+    collect(go);
+    Rigidbody2D* ownBody = self.attached_;
+    if (ownBody && &ownBody->gameObject() != &go) collect(ownBody->gameObject());
+    const size_t end = targets.size();
 
-    Collision2D col;
-    if (!r.trigger) FillCollision(col, self, other, r.contacts, kind != Kind::Exit);
     static const char* const triggerHooks[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
     static const char* const collisionHooks[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
     const int k = static_cast<int>(kind);
     const char* hook = r.trigger ? triggerHooks[k] : collisionHooks[k];
     Ref<Collider2D> selfRef(&self), otherRef(&other);
-    for (auto& ref : targets) {
-        if (kind != Kind::Exit && r.exitDelivered) return;  // ended by an earlier callback
-        if (!selfRef || !otherRef) return;
-        Component* c = ref.get();
+    for (size_t i = base; i < end; ++i) {
+        if (kind != Kind::Exit && r.exitDelivered) break;  // ended by an earlier callback
+        if (!selfRef || !otherRef) break;
+        Component* c = targets[i].get();
         if (!c) continue;
         try {
             if (r.trigger) {
@@ -306,6 +337,7 @@ void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Col
             Report(*c, hook, nullptr);
         }
     }
+    targets.resize(base);
 }
 
 } // namespace engine::physics

@@ -40,7 +40,8 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
     }
-    // Box2D re-tests flagged contacts at its next step; our own overlap pass does so anyway.
+    // Box2D re-tests flagged contacts at its next step; so does our own overlap pass.
+    impl_->manualDirty = true;
     for (Collider2D* c : impl_->colliders) {
         int layer = c->gameObject().layer();
         if (layer != a && layer != b) continue;
@@ -87,6 +88,7 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
 
 void PhysicsWorld::TriggerChanged(Collider2D& c) {
     for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger_);
+    impl_->manualDirty = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -99,7 +101,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     }
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
     if (rb.listIndex_ < 0) return;
     impl_->Erase(impl_->bodies, &rb);
     if (rb.pending_) {
@@ -112,15 +114,17 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     std::vector<Collider2D*> attached;
     for (Collider2D* c : impl_->colliders)
         if (c->attached_ == &rb) attached.push_back(c);
+    impl_->quiet = quiet;
     for (Collider2D* c : attached) {
-        impl_->EndAllPairs(*c);
+        if (!quiet) impl_->EndAllPairs(*c);
         impl_->DestroyFixtures(*c);
-        if (c->IsLive() && c->gameObject().activeInHierarchy()) impl_->MarkPending(*c);
+        if (!quiet && c->IsLive() && c->gameObject().activeInHierarchy()) impl_->MarkPending(*c);
     }
     rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    impl_->FlushImmediate();
+    impl_->quiet = false;
+    if (!quiet) impl_->FlushImmediate();
 }
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
@@ -128,12 +132,14 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
     impl_->quiet = true;  // contacts that go on touching carry on without exit and enter
     rb.body_->SetType(detail::TypeOf(rb.type_));
     impl_->quiet = false;
+    impl_->manualDirty = true;
     ApplyMass(rb);
 }
 
 void PhysicsWorld::BodySimulatedChanged(Rigidbody2D& rb) {
     if (!rb.body_) return;
     rb.body_->SetEnabled(rb.simulated_);
+    impl_->manualDirty = true;
     impl_->FlushImmediate();
 }
 

@@ -16,7 +16,9 @@ class Rigidbody2D;
 // the contact bookkeeping. Game code goes through Physics2D, Rigidbody2D and the colliders.
 // Contacts are buffered during the Box2D step (the world is locked then) and delivered after
 // it; a contact ended outside the step (collider disabled, body removed, object deactivated)
-// delivers its exit at once. Main thread only.
+// delivers its exit at once. Stays are sent each step while a body of the pair is awake.
+// Callbacks go to every component of both objects (disabled behaviours included) while the
+// object is active. Main thread only.
 class PhysicsWorld final : public Subsystem {
 public:
     PhysicsWorld();
@@ -50,7 +52,7 @@ public:
     void RebuildCollider(Collider2D& c);
     void TriggerChanged(Collider2D& c);
     void AddBody(Rigidbody2D& rb);
-    void RemoveBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb, bool quiet);
     void BodyTypeChanged(Rigidbody2D& rb);
     void BodySimulatedChanged(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);

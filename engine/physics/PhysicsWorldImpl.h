@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -105,7 +106,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ResolveLimbo();
     void Dispatch();
     void Deliver(Record& r, Kind kind);
-    void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other);
+    void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other, const Collision2D& col);
+    static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other,
+                              const std::vector<b2Contact*>& contacts, bool withPoints, const Collision2D* mirror);
+    bool Asleep(const Record& r) const;
     void EraseLive(Record& r);
 
     // queries (PhysicsQueries.cpp)
@@ -131,6 +135,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::int64_t stepCount = 0;
     bool stepping = false;
     bool quiet = false;
+    bool manualDirty = true;  // a non-dynamic shape moved, came or went since the last pass
+    std::vector<Ref<Component>> targets;                 // delivery scratch (a stack)
+    std::vector<std::unique_ptr<Collision2D>> collisions;  // one per nesting depth
+    size_t collisionDepth = 0;
 };
 
 } // namespace engine::physics

@@ -13,13 +13,14 @@ b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 } // namespace
 
 Rigidbody2D::~Rigidbody2D() {
-    if (world_) world_->RemoveBody(*this);
+    // Only reached with a body when the whole World is torn down without hooks.
+    if (world_) world_->RemoveBody(*this, true);
 }
 
 void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 
 void Rigidbody2D::OnDisable() {
-    if (world_) world_->RemoveBody(*this);
+    if (world_) world_->RemoveBody(*this, false);
 }
 
 void Rigidbody2D::set_bodyType(RigidbodyType2D t) {

@@ -20,7 +20,16 @@ TEST_F(PhysicsTest, FallingBodyLandsWithinOneStepOfTheAnalyticTime) {
     ASSERT_FALSE(probe->normals.empty());
     EXPECT_NEAR(probe->normals.front().y, 1.f, 1e-3f);
     EXPECT_EQ(probe->Count("CollisionExit"), 0);
-    EXPECT_GT(probe->Count("CollisionStay"), 50);
+    // Stays come while the body is awake; a body at rest falls asleep and they stop.
+    auto* body = crate->GetComponent<Rigidbody2D>();
+    EXPECT_GT(probe->Count("CollisionStay"), 10);
+    EXPECT_TRUE(body->IsSleeping());
+    int stays = probe->Count("CollisionStay");
+    Steps(5);
+    EXPECT_EQ(probe->Count("CollisionStay"), stays);
+    body->WakeUp();
+    Steps(1);
+    EXPECT_EQ(probe->Count("CollisionStay"), stays + 1);
 }
 
 TEST_F(PhysicsTest, HeroLikeBodyRunningThroughASensorEntersAndExitsOnce) {
@@ -132,6 +141,36 @@ TEST_F(PhysicsTest, ChangesInsideCallbacksAreSafe) {
     // Kinematic against static triggers: the contact with the ice goes on.
     EXPECT_GT(heroProbe->Count("TriggerStay:Ice"), 0);
     EXPECT_EQ(heroProbe->Count("TriggerExit:Ice"), 0);
+}
+
+} // namespace physicstest
+
+namespace physicstest {
+
+TEST_F(PhysicsTest, ChildShapesMoveWithTheBodyAndReportToItsObject) {
+    Box("Ground", {0, -0.5f}, {20, 1});
+    GameObject* hero = Box("Hero", {0, 3}, {1, 1}, false, &kDynamic);
+    auto* heroProbe = hero->AddComponent<ContactProbe>();
+    GameObject* sensor = GameObject::Create("GroundSensor", hero);
+    sensor->transform().SetLocalPosition({0, -0.5f, 0});
+    auto* feet = sensor->AddComponent<CircleCollider2D>();
+    feet->set_radius(0.2f);
+    feet->set_isTrigger(true);
+    auto* sensorProbe = sensor->AddComponent<ContactProbe>();
+    Steps(60);
+
+    EXPECT_EQ(feet->attachedRigidbody(), hero->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(sensorProbe->Count("TriggerEnter:Ground"), 1);
+    EXPECT_EQ(heroProbe->Count("TriggerEnter:Ground"), 1) << "the body's object hears its child shapes";
+    EXPECT_EQ(heroProbe->Count("CollisionEnter:Ground"), 1);
+    EXPECT_NEAR(sensor->transform().position().y, 0.f, 0.03f);
+
+    // Turning the hero upside down rebuilds its shapes; contacts that go on touching carry on.
+    hero->GetComponent<Rigidbody2D>()->WakeUp();
+    hero->transform().SetLocalScale({1, -1, 1});
+    Steps(3);
+    EXPECT_EQ(heroProbe->Count("CollisionExit"), 0);
+    EXPECT_EQ(heroProbe->Count("CollisionEnter"), 1);
 }
 
 } // namespace physicstest
