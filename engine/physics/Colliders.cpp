@@ -1,5 +1,7 @@
 #include "engine/physics/Colliders.h"
 
+#include <cmath>
+
 namespace engine::physics {
 
 void BoxCollider2D::set_size(Vector2 s) {
@@ -31,17 +33,22 @@ void CircleCollider2D::BuildShapes(std::vector<Shape>& out) const {
     out.push_back(std::move(s));
 }
 
+namespace {
+Collider2D::Shape Outline(Collider2D::Shape::Kind kind, const std::vector<Vector2>& points, Vector2 offset) {
+    Collider2D::Shape s;
+    s.kind = kind;
+    for (Vector2 p : points) s.points.push_back(p + offset);
+    return s;
+}
+} // namespace
+
 void EdgeCollider2D::set_points(const std::vector<Vector2>& p) {
     points_ = p;
     ShapeChanged();
 }
 
 void EdgeCollider2D::BuildShapes(std::vector<Shape>& out) const {
-    if (points_.size() < 2) return;
-    Shape s;
-    s.kind = Shape::Kind::Polyline;
-    for (Vector2 p : points_) s.points.push_back(p + offset());
-    out.push_back(std::move(s));
+    if (points_.size() >= 2) out.push_back(Outline(Shape::Kind::Polyline, points_, offset()));
 }
 
 void PolygonCollider2D::set_points(const std::vector<Vector2>& p) {
@@ -50,11 +57,7 @@ void PolygonCollider2D::set_points(const std::vector<Vector2>& p) {
 }
 
 void PolygonCollider2D::BuildShapes(std::vector<Shape>& out) const {
-    if (points_.size() < 3) return;
-    Shape s;
-    s.kind = Shape::Kind::Polygon;
-    for (Vector2 p : points_) s.points.push_back(p + offset());
-    out.push_back(std::move(s));
+    if (points_.size() >= 3) out.push_back(Outline(Shape::Kind::Polygon, points_, offset()));
 }
 
 } // namespace engine::physics

@@ -113,16 +113,6 @@ struct Frame {
     }
 };
 
-float Area(const std::vector<b2Vec2>& pts) {
-    float a = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const b2Vec2& p = pts[i];
-        const b2Vec2& q = pts[(i + 1) % pts.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a * 0.5f;
-}
-
 } // namespace
 
 void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
@@ -195,12 +185,12 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         case Collider2D::Shape::Kind::Polygon: {
             std::vector<b2Vec2> pts;
             for (Vector2 p : s.points) pts.push_back(frame(p));
-            if (pts.size() < 3 || std::fabs(Area(pts)) < 1e-5f) {
+            if (pts.size() < 3 || std::fabs(SignedArea(pts)) < 1e-5f) {
                 Log::Warning("Physics: a polygon collider on '" + c.name() + "' has no area; it is left out");
                 break;
             }
             for (const auto& piece : SplitConvex(pts)) {
-                if (piece.size() < 3 || std::fabs(Area(piece)) < 1e-6f) continue;
+                if (piece.size() < 3 || std::fabs(SignedArea(piece)) < 1e-6f) continue;
                 b2PolygonShape poly;
                 poly.Set(piece.data(), static_cast<int32>(piece.size()));
                 add(poly);

@@ -71,6 +71,11 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool quiet) {
     if (!c.registered_) return;
     c.registered_ = false;
     impl_->Erase(impl_->colliders, &c);
+    if (c.pending_) {
+        auto& p = impl_->pendingColliders;
+        p.erase(std::remove(p.begin(), p.end(), &c), p.end());
+        c.pending_ = false;
+    }
     if (quiet) {
         impl_->quiet = true;
         impl_->DestroyFixtures(c);

@@ -7,16 +7,6 @@ float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-float SignedArea(const std::vector<b2Vec2>& p) {
-    float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const b2Vec2& u = p[i];
-        const b2Vec2& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a * 0.5f;
-}
-
 bool Convex(const std::vector<b2Vec2>& p) {
     for (size_t i = 0; i < p.size(); ++i)
         if (Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < 0) return false;
@@ -35,6 +25,16 @@ bool InsideTriangle(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b, const b2V
 }
 
 } // namespace
+
+float SignedArea(const std::vector<b2Vec2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const b2Vec2& u = p[i];
+        const b2Vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a * 0.5f;
+}
 
 std::vector<std::vector<b2Vec2>> SplitConvex(std::vector<b2Vec2> p) {
     std::vector<std::vector<b2Vec2>> out;

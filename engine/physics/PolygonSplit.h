@@ -10,4 +10,7 @@ namespace engine::physics {
 // (ear clipping). Pieces with an edge shorter than Box2D's weld distance are dropped.
 std::vector<std::vector<b2Vec2>> SplitConvex(std::vector<b2Vec2> outline);
 
+// Positive for a counter-clockwise outline.
+float SignedArea(const std::vector<b2Vec2>& outline);
+
 } // namespace engine::physics
