@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 #include "engine/core/ProjectSettings.h"
@@ -153,6 +155,32 @@ TEST_F(PhysicsTest, SceneDeclaredBodiesAndCollidersSimulate) {
     GameObject::Find("Lift")->transform().SetPosition({20, 5, 0});
     Steps(1);
     EXPECT_EQ(Physics2D::OverlapPoint({20, 5})->name(), "Lift");
+}
+
+} // namespace physicstest
+
+namespace physicstest {
+
+// Outlines Box2D cannot take whole (concave, more than 8 corners) are cut into pieces.
+TEST_F(PhysicsTest, ConcaveAndManyCorneredPolygonsKeepTheirOutline) {
+    GameObject* ell = GameObject::Create("Ell");
+    ell->AddComponent<PolygonCollider2D>()->set_points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    GameObject* round = GameObject::Create("Round");
+    round->transform().SetPosition({10, 0, 0});
+    std::vector<Vector2> ring;
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * Mathf::PI / 6.f + Mathf::PI / 2.f;
+        ring.push_back({std::cos(a), std::sin(a)});
+    }
+    round->AddComponent<PolygonCollider2D>()->set_points(ring);
+
+    EXPECT_NEAR(Physics2D::Raycast({1.5f, 3}, {0, -1}).distance, 2.f, 0.02f) << "into the notch";
+    EXPECT_NEAR(Physics2D::Raycast({0.5f, 3}, {0, -1}).distance, 1.f, 0.02f);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), nullptr);
+    EXPECT_NEAR(Physics2D::Raycast({10, 3}, {0, -1}).distance, 2.f, 0.02f);
+    EXPECT_NEAR(Physics2D::Raycast({7, 0}, {1, 0}).distance, 2.f, 0.05f);
+    Bounds b = round->GetComponent<Collider2D>()->bounds();
+    EXPECT_NEAR(b.size.y, 2.f, 0.02f);
 }
 
 } // namespace physicstest
