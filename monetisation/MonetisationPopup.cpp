@@ -3,18 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/Services.h"
+#include "localisation/CMS.h"
 
 namespace Orvex::MonetisationManager {
 using engine::Log;
 
-MonetisationPopup::TextLookup& MonetisationPopup::Lookup() {
-    static TextLookup lookup = [](const std::string& key) { return key; };
-    return lookup;
-}
-
-void MonetisationPopup::SetTextLookup(TextLookup lookup) {
-    if (lookup) Lookup() = std::move(lookup);
-    else Lookup() = [](const std::string& key) { return key; };
+std::string MonetisationPopup::GetText(const std::string& key) {
+    if (const Brackenfold::CMS* cms = Brackenfold::Services::CMS()) return cms->GetText(key);
+    Log::Warning("[MM] No text service for the message panel; it shows the key " + key);
+    return key;
 }
 
 bool MonetisationPopup::ShowErrorPopup(const std::string& error_heading, const std::string& error_body,
@@ -22,8 +20,8 @@ bool MonetisationPopup::ShowErrorPopup(const std::string& error_heading, const s
     if (const MonetisationGenericPopup* open = ErrorPopup.get(); open && !open->Closed()) return false;
     if (!LoadErrorPopup()) return false;
     MonetisationGenericPopup& popup = *ErrorPopup;
-    popup.SetHeadingText(Lookup()(error_heading));
-    popup.SetText(Lookup()(error_body));
+    popup.SetHeadingText(GetText(error_heading));
+    popup.SetText(GetText(error_body));
     popup.Show(std::move(closedCallback));
     return true;
 }

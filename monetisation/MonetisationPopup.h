@@ -12,12 +12,7 @@ namespace Orvex::MonetisationManager {
 // under. One panel exists at a time.
 class MonetisationPopup final : public engine::Behaviour {
 public:
-    using TextLookup = std::function<std::string(const std::string& key)>;
-
-    // Where the panel's texts come from (the text service); by default the key itself.
-    static void SetTextLookup(TextLookup lookup);
-
-    // Shows the panel with the texts of the two keys; `closedCallback` (may be null) is called
+    // Shows the panel with the text service's texts of the two keys; `closedCallback` (may be null) is called
     // once when the player has closed it. False, and nothing is called, when a panel is
     // already open or the panel cannot be made.
     bool ShowErrorPopup(const std::string& error_heading, const std::string& error_body,
@@ -30,7 +25,7 @@ public:
 
 private:
     bool LoadErrorPopup();
-    static TextLookup& Lookup();
+    static std::string GetText(const std::string& key);
 };
 
 } // namespace Orvex::MonetisationManager

@@ -8,10 +8,13 @@ namespace {
 
 class AdvertControllerTest : public AdvertTest {
 protected:
+    // The first scene's services once, then a new advert component.
     mm::AdvertController& Make(int screenWidth) {
         engine::platform::Platform::Facts().SetScreenSize(screenWidth, 768);
-        CopyShippedScene("Splash");
-        EXPECT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+        if (!GameService::Data()) {
+            CopyShippedScene("Splash");
+            EXPECT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+        }
         GameService::Data()->CanUseAnalytics = true;
         auto* controller = engine::GameObject::Create("Advert")->AddComponent<mm::AdvertController>();
         Step(1);

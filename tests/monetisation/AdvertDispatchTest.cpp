@@ -4,7 +4,6 @@
 #include "engine/platform/Png.h"
 #include "monetisation/MonetisationGenericPopup.h"
 
-#include <map>
 
 namespace adtest {
 namespace {
@@ -14,12 +13,6 @@ using engine::platform::Reachability;
 
 TEST_F(AdvertTest, OfflinePanelAnswersFalseWhenThePlayerClosesIt) {
     network->Set(Reachability::NotReachable);
-    mm::MonetisationPopup::SetTextLookup([](const std::string& key) {
-        static const std::map<std::string, std::string> texts = {
-            {"offline_error_heading", "No connection"}, {"offline_error", "Connect to the internet to go on"}};
-        auto it = texts.find(key);
-        return it == texts.end() ? key : it->second;
-    });
     AdTrigger trigger;
     trigger.SubEventID = "Interstitial";
     WriteConfig({trigger}, {{"BlockInterstitialIfOffline", true}});
@@ -31,8 +24,8 @@ TEST_F(AdvertTest, OfflinePanelAnswersFalseWhenThePlayerClosesIt) {
     ASSERT_NE(host, nullptr);
     mm::MonetisationGenericPopup* panel = host->ErrorPopup.get();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->HeadingText(), "No connection");
-    EXPECT_EQ(panel->BodyText(), "Connect to the internet to go on");
+    EXPECT_EQ(panel->HeadingText(), "No internet");
+    EXPECT_EQ(panel->BodyText(), "Please connect to the internet and try again.");
     EXPECT_EQ(panel->transform().parent()->gameObject().name(), "Canvas");
     EXPECT_EQ(adverts->Card(), nullptr);
     EXPECT_EQ(manager.CurrentState(), mm::MonetisationManager::State::DisplayingItem);
@@ -176,7 +169,8 @@ TEST_F(AdvertTest, OneManagerKeptAcrossSceneLoads) {
     WriteConfig({});
     mm::MonetisationManager& first = StartManager();
     EXPECT_EQ(first.gameObject().sceneHandle(), engine::GameObject::kPersistentScene);
-    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+    WriteScene("Next", {{"objects", json::array({ShippedSplashObject("MonetisationManager")})}});
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Next"));
     Step(1);
     EXPECT_EQ(mm::MonetisationManager::Instance.get(), &first);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<mm::MonetisationManager>().size(), 1u);
@@ -193,6 +187,24 @@ TEST_F(AdvertTest, FirstStartInstallsTheDefaultConfigurationAndItsImage) {
     ASSERT_TRUE(image);
     EXPECT_GT(image->width, 0);
     EXPECT_GT(image->height, 0);
+}
+
+TEST_F(AdvertTest, WithoutAnAdvertControllerTheManagerStartsAndShowsNothing) {
+    WriteConfig({AdTrigger{}});
+    WriteScene("Bare", {{"objects", json::array({{{"name", "MonetisationManager"},
+                                                  {"components", json::array({{{"type", "Orvex::MonetisationManager::MonetisationManager"}}})}}})}});
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Bare"));
+    mm::MonetisationManager* manager = mm::MonetisationManager::Instance.get();
+    ASSERT_NE(manager, nullptr);
+    int started = 0;
+    manager->Init("google", [&] { ++started; });
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(manager->IsReady());
+    EXPECT_TRUE(log->Contains("No advert controller"));
+    Caller caller;
+    manager->EventTrigger("LevelStart", "", caller.Callback());
+    EXPECT_EQ(caller.calls, 1);
+    EXPECT_TRUE(caller.result);
 }
 
 TEST_F(AdvertTest, NothingIsTrackedUntilAnalyticsMayBeUsed) {

@@ -53,6 +53,8 @@ protected:
         EngineTest::SetUp();
         CopyShippedResource("MM/ErrorPanel.json");
         CopyShippedResource("MM/defaultPopupImage.png");
+        CopyShippedResource("Localised/Strings/CMS/Copy.json");
+        CopyShippedResource("Localised/Strings/CMS/SupportedLangs.json");
         auto adverts = std::make_unique<engine::platform::LocalAdvertService>();
         adverts->SetCardSeconds(0.1);
         this->adverts = adverts.get();
@@ -62,7 +64,6 @@ protected:
         engine::platform::Platform::SetNetwork(std::move(network));
     }
     void TearDown() override {
-        mm::MonetisationPopup::SetTextLookup(nullptr);
         EngineTest::TearDown();
     }
 
@@ -103,6 +104,15 @@ protected:
         EXPECT_NE(manager, nullptr);
         manager->Init("google", nullptr);
         return *manager;
+    }
+    // One object of the shipped first scene, by name.
+    static json ShippedSplashObject(const std::string& name) {
+        const auto text = engine::ReadFile(fs::path(GAME_SOURCE_DIR) / "content/assets/scenes/Splash.json");
+        const json scene = json::parse(text.value_or("{}"), nullptr, false);
+        if (scene.is_object() && scene.contains("objects"))
+            for (const json& object : scene["objects"])
+                if (object.value("name", "") == name) return object;
+        return json::object();
     }
     void CopyShippedScene(const std::string& name) {
         const auto text = engine::ReadFile(fs::path(GAME_SOURCE_DIR) / "content/assets/scenes" / (name + ".json"));
