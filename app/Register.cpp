@@ -1,6 +1,7 @@
 #include "app/Register.h"
 
 #include "audio/AudioRegister.h"
+#include "engine/anim/Register.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/Register.h"
 #include "engine/reflect/CoreTypes.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
     engine::physics::Register();
     engine::render::Register();
     engine::ui::Register();
+    engine::anim::Register();
     Brackenfold::RegisterFramework();
     RegisterAudio();
     RegisterLocalisation();

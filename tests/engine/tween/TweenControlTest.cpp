@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 using namespace engine;
 using namespace engine::tween;
@@ -188,6 +190,21 @@ TEST_F(TweenControlTest, ColourAndAlphaShortcuts) {
     EXPECT_FLOAT_EQ(swatch->color.a, 0.75f);
     EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
     EXPECT_EQ(Tweens::KillTweensOf(swatch), 1);
+}
+
+TEST_F(TweenControlTest, RenderComponentsFadeAndStopWithTheirObject) {
+    auto& go = MakeObject("logo").gameObject();
+    auto* sprite = go.AddComponent<render::SpriteRenderer>();
+    auto* text = go.AddComponent<render::TextMesh>();
+    DOFade(*sprite, 0, 1)->SetEase(Ease::Linear);
+    auto textFade = DOColor(*text, Color{0, 0, 0, 1}, 1)->SetEase(Ease::Linear);
+    Frames(4);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(text->color.r, 0.75f);
+    GameObject::DestroyImmediate(text);
+    Frames(1);
+    EXPECT_FALSE(textFade->IsActive());
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.6875f);
 }
 
 TEST_F(TweenControlTest, WorldAndLocalMovesUnderAParent) {

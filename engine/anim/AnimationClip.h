@@ -1,0 +1,66 @@
+#pragma once
+#include <any>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::anim {
+
+// An animation as a JSON asset (Resources path, e.g. "Animations/Hero_Run"):
+//   { "length": 1.0, "loop": true,
+//     "curves": [ { "path": "Body", "property": "localScale.x", "keys": [[0, 1], [0.5, 1.2]] } ],
+//     "events": [ { "time": 0.5, "function": "OnStep", "parameter": 2 } ] }
+// path: a child path below the animated object ("" or absent: the object itself).
+// property: localPosition, localScale, localEulerAngles (whole, as [x, y, z]) or one axis
+// (".x" ".y" ".z"); color ([r, g, b, a]) or one channel (".r" ".g" ".b" ".a"); active (bool);
+// sprite (a sprite's resource path). Numbers blend linearly between keys; active and sprite
+// step. length defaults to the last key or event time.
+class AnimationClip {
+public:
+    enum class Property { LocalPosition, LocalScale, LocalEulerAngles, Color, Active, Sprite };
+    struct Key {
+        float time = 0;
+        std::array<float, 4> value{};
+        std::string text;  // sprite path
+    };
+    struct Curve {
+        std::string path;
+        Property property = Property::LocalPosition;
+        int channel = -1;  // -1: the whole value, else one axis or colour channel
+        std::vector<Key> keys;
+    };
+    struct Event {
+        float time = 0;
+        std::string function;
+        std::any parameter;  // empty, float, int or std::string
+    };
+
+    // Null (and a log line naming `name`) for malformed data; bad curves are skipped with a line.
+    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, std::string name);
+
+    // Writes every curve's value at `seconds` into `root` and its children.
+    void Sample(GameObject& root, float seconds) const;
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }
+    bool loop() const { return loop_; }
+    const std::vector<Curve>& curves() const { return curves_; }
+    const std::vector<Event>& events() const { return events_; }
+
+private:
+    std::string name_;
+    float length_ = 0;
+    bool loop_ = false;
+    std::vector<Curve> curves_;
+    std::vector<Event> events_;  // by time
+};
+
+} // namespace engine::anim
