@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -81,6 +82,26 @@ void BM_SoftwareFrame(benchmark::State& state) {
     SDL_DestroyRenderer(sw);
     SDL_FreeSurface(surface);
 }
+// The floor under the frame above: SDL's own blending blit of the same 2,000 pictures
+// straight onto a 1920x1080 surface, with no engine work at all.
+void BM_SdlBlitFloor(benchmark::State& state) {
+    const int px = static_cast<int>(state.range(0));
+    auto pic = Picture(px, 230, 80, 60);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, px, px, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels.pixels.data(), px * 4, SDL_PIXELFORMAT_ARGB8888,
+                      src->pixels, src->pitch);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    Random::InitState(7);
+    std::vector<SDL_Rect> at;
+    for (int i = 0; i < 2000; ++i) at.push_back({int(Random::Range(0.f, 1920.f)) - px / 2, int(Random::Range(0.f, 1080.f)) - px / 2, px, px});
+    for (auto _ : state)
+        for (SDL_Rect r : at) SDL_BlitSurface(src, nullptr, target, &r);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SdlBlitFloor)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Unit(benchmark::kMillisecond);
 
 } // namespace
