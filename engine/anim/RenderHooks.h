@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine::anim {
-// Lets clips key the colour of sprite renderers and world texts, and sprite renderers' sprites.
+// Lets clips key the colour of sprite renderers, world texts and interface graphics, and the
+// sprite of sprite renderers and interface images.
 void RegisterRenderHooks();
 }

@@ -26,11 +26,13 @@ TweenPtr DOLocalRotate(Transform& t, Vector3 eulerTo, float duration);
 
 namespace detail {
 // Visual components keep their colour either as a public field `color` or behind
-// color()/SetColor(Color); canvas groups keep alpha()/SetAlpha(float).
+// color()/SetColor(Color); canvas groups keep a public field `alpha` or alpha()/SetAlpha(float).
 template <class T> concept HasColorField = requires(T& v) { { v.color } -> std::convertible_to<Color>; v.color = Color{}; };
 template <class T> concept HasColorAccess = requires(T& v) { { v.color() } -> std::convertible_to<Color>; v.SetColor(Color{}); };
 template <class T> concept HasAlphaAccess = requires(T& v) { { v.alpha() } -> std::convertible_to<float>; v.SetAlpha(0.f); };
+template <class T> concept HasAlphaField = requires(T& v) { { v.alpha } -> std::convertible_to<float>; v.alpha = 0.f; };
 template <class T> concept Colourable = HasColorField<T> || HasColorAccess<T>;
+template <class T> concept Fadable = Colourable<T> || HasAlphaField<T> || HasAlphaAccess<T>;
 
 template <class T> Color GetColor(T& v) {
     if constexpr (HasColorField<T>) return v.color;
@@ -68,13 +70,15 @@ TweenPtr DOColor(T& visual, Color to, float duration) {
 }
 
 // Alpha of a colour (keeps r, g, b as they are at each step) or of a canvas group.
-template <class T>
-    requires detail::Colourable<T> || detail::HasAlphaAccess<T>
+template <detail::Fadable T>
 TweenPtr DOFade(T& visual, float alpha, float duration) {
     if constexpr (detail::Colourable<T>) {
         return detail::OnComponent(visual, [](T& v) { return detail::GetColor(v).a; },
                                    [](T& v, float a) { Color c = detail::GetColor(v); c.a = a; detail::PutColor(v, c); },
                                    alpha, duration);
+    } else if constexpr (detail::HasAlphaField<T>) {
+        return detail::OnComponent(visual, [](T& v) { return static_cast<float>(v.alpha); },
+                                   [](T& v, float a) { v.alpha = a; }, alpha, duration);
     } else {
         return detail::OnComponent(visual, [](T& v) { return static_cast<float>(v.alpha()); },
                                    [](T& v, float a) { v.SetAlpha(a); }, alpha, duration);

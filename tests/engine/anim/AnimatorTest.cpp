@@ -7,6 +7,10 @@
 #include "engine/reflect/Type.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/platform/Png.h"
+#include "engine/ui/Image.h"
+
+#include <fstream>
 
 using namespace engine;
 using namespace engine::anim;
@@ -174,6 +178,36 @@ TEST_F(AnimatorTest, AnyStateExitTimeSpeedAndPlay) {
     EXPECT_FLOAT_EQ(a->transform().localPosition().x, 3.f);  // sampled at once
     a->Play("Run");  // already playing: keeps its time
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f);
+}
+
+TEST_F(AnimatorTest, SpriteFramesAndInterfaceColoursByChildPath) {
+    for (const char* frame : {"Sprites/run_0", "Sprites/run_1"}) {
+        platform::RgbaImage img;
+        img.width = img.height = 4;
+        img.pixels.assign(64, 255);
+        auto bytes = platform::EncodePng(img);
+        ASSERT_TRUE(bytes);
+        auto p = dir / "assets" / "Resources" / (std::string(frame) + ".png");
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
+    }
+    Animator* a = Make({{"states", {{{"name", "Run"}, {"clip", {{"loop", true}, {"length", 0.5},
+        {"curves", {{{"property", "sprite"}, {"keys", {{0, "Sprites/run_0"}, {0.25, "Sprites/run_1"}}}},
+                    {{"path", "Panel/Icon"}, {"property", "color"}, {"keys", {{0, {1, 0, 0, 1}}, {0.5, {0, 0, 1, 0}}}}},
+                    {{"path", "Panel/Missing"}, {"property", "color.a"}, {"keys", {{0, 1}}}}}}}}}}}});
+    auto* body = a->gameObject().AddComponent<render::SpriteRenderer>();
+    GameObject* panel = GameObject::Create("Panel", &a->gameObject());
+    auto* icon = GameObject::Create("Icon", panel)->AddComponent<ui::Image>();
+    Frames(1);
+    ASSERT_TRUE(body->sprite);
+    EXPECT_EQ(assets::Resources::PathOf(body->sprite.get()), "Sprites/run_0");
+    Frames(3);  // 0.25 s
+    EXPECT_EQ(assets::Resources::PathOf(body->sprite.get()), "Sprites/run_1");
+    EXPECT_FLOAT_EQ(icon->color.r, 0.5f);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.5f);
+    Frames(4);  // the loop wraps to the first frame
+    EXPECT_EQ(assets::Resources::PathOf(body->sprite.get()), "Sprites/run_0");
+    EXPECT_EQ(log->Lines(), std::vector<std::string>{});
 }
 
 TEST_F(AnimatorTest, ReenablingResetsToTheDefaultState) {

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using namespace engine::tween;
@@ -205,6 +208,20 @@ TEST_F(TweenControlTest, RenderComponentsFadeAndStopWithTheirObject) {
     Frames(1);
     EXPECT_FALSE(textFade->IsActive());
     EXPECT_FLOAT_EQ(sprite->color.a, 0.6875f);
+}
+
+TEST_F(TweenControlTest, InterfaceImagesTextsAndGroupsFade) {
+    auto& go = MakeObject("panel").gameObject();
+    auto* group = go.AddComponent<ui::CanvasGroup>();
+    auto* image = GameObject::Create("image", &go)->AddComponent<ui::Image>();
+    auto* text = GameObject::Create("text", &go)->AddComponent<ui::Text>();
+    DOFade(*group, 0, 1)->SetEase(Ease::Linear);
+    DOFade(*image, 0.5f, 1)->SetEase(Ease::Linear);
+    DOColor(*text, Color{1, 0, 0, 1}, 1)->SetEase(Ease::Linear);
+    Frames(8);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(image->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(text->color.g, 0.5f);
 }
 
 TEST_F(TweenControlTest, WorldAndLocalMovesUnderAParent) {
