@@ -6,6 +6,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -84,7 +85,10 @@ struct Walker {
 
 } // namespace
 
-EventSystem::EventSystem() : keyboard_(std::make_shared<std::vector<TextInputEvent>>()) {
+EventSystem::EventSystem()
+    : keyboard_(std::make_shared<std::vector<TextInputEvent>>()), self_(std::make_shared<EventSystem*>(this)) {
+    // Made first, so the input layer's phase-1 work runs before this system's.
+    World::Current().GetSubsystem<input::Input>();
     if (auto* app = app::App::Current()) {
         // The hook holds only the shared queue, so it stays safe after this system is gone.
         std::weak_ptr<std::vector<TextInputEvent>> queue = keyboard_;
@@ -100,14 +104,12 @@ EventSystem::EventSystem() : keyboard_(std::make_shared<std::vector<TextInputEve
     }
 }
 
-EventSystem::~EventSystem() {
-    if (overlay_ && World::HasCurrent())
-        if (auto* rs = World::Current().FindSubsystem<render::RenderSystem>()) rs->RemoveOverlay(overlay_);
-}
+// Other subsystems may already be gone here (the World drops them in a row): the overlay
+// only sees that this one is gone.
+EventSystem::~EventSystem() { *self_ = nullptr; }
 
 EventSystem& EventSystem::current() { return World::Current().GetSubsystem<EventSystem>(); }
 
-void EventSystem::InjectPointer(int id, Vector2 screen, bool down) { injected_[id] = {id, screen, down}; }
 void EventSystem::InjectText(TextInputEvent event) { keyboard_->push_back(std::move(event)); }
 
 void EventSystem::Add(Canvas& canvas) {
@@ -124,7 +126,10 @@ void EventSystem::RemoveWorldRaycaster(Component& c) { EraseRef(worldRaycasters_
 
 void EventSystem::EnsureOverlay() {
     if (overlay_) return;
-    overlay_ = World::Current().GetSubsystem<render::RenderSystem>().AddOverlay(0, [this](render::DrawList& list) { Draw(list); });
+    std::shared_ptr<EventSystem*> self = self_;
+    overlay_ = World::Current().GetSubsystem<render::RenderSystem>().AddOverlay(0, [self](render::DrawList& list) {
+        if (*self) (*self)->Draw(list);
+    });
 }
 
 std::vector<EventSystem::DrawEntry> EventSystem::DrawOrder() const {
@@ -203,11 +208,9 @@ void EventSystem::BeginFrame() {
     pressed_.clear();
     released_.clear();
     samples_.clear();
-    if (source_) source_(samples_);
-    else
-        for (auto& [id, s] : injected_) samples_.push_back(s);
-    for (auto it = injected_.begin(); it != injected_.end();)
-        it = it->second.down ? std::next(it) : injected_.erase(it);
+    for (const input::Touch& t : input::Input::touches())
+        samples_.push_back({t.fingerId, t.position,
+                            t.phase != input::TouchPhase::Ended && t.phase != input::TouchPhase::Canceled});
     // Pointers that vanished from the source were lifted where they last were.
     for (auto& [id, data] : pointers_) {
         bool seen = std::any_of(samples_.begin(), samples_.end(), [id = id](const PointerSample& s) { return s.id == id; });

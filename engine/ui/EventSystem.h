@@ -24,7 +24,8 @@ struct PointerSample {
 };
 
 // The interface toolkit's frame work (created on first use by canvases and raycasters):
-// pointer dispatch at the start of the frame (phase 1, after input), the screen overlay
+// pointer dispatch at the start of the frame (phase 1, right after the input layer's
+// touches, mouse as finger 0), the screen overlay
 // that draws every canvas in sorting order (phase 7), selection and keyboard text.
 // Pointers hit interface graphics top-most first (higher canvas sort order, then later in
 // the hierarchy); where none is hit and a Physics2DRaycaster is live, the 2D collider under
@@ -37,12 +38,6 @@ public:
     ~EventSystem() override;
     static EventSystem& current();
 
-    // Where pointers come from each frame; the default reads the injected pointers below.
-    using PointerSource = std::function<void(std::vector<PointerSample>&)>;
-    void SetPointerSource(PointerSource source) { source_ = std::move(source); }
-    // Injected state of one pointer, read at the next frame's start; a pointer set up is
-    // released there and then forgotten.
-    void InjectPointer(int id, Vector2 screen, bool down);
     // Keyboard text for the selected element, handled at the next frame's start.
     void InjectText(TextInputEvent event);
 
@@ -94,8 +89,6 @@ private:
     void ReadKeyboard();
     void EnsureOverlay();
 
-    PointerSource source_;
-    std::map<int, PointerSample> injected_;
     std::map<int, PointerEventData> pointers_;
     std::vector<PointerSample> samples_;
     std::vector<int> pressed_, released_;
@@ -104,6 +97,7 @@ private:
     Ref<GameObject> selected_;
     std::shared_ptr<std::vector<TextInputEvent>> keyboard_;
     std::function<void(render::DrawList&)> immediateDraw_;
+    std::shared_ptr<EventSystem*> self_;
     int overlay_ = 0;
     int eventHook_ = -1;
 };

@@ -1,10 +1,8 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/FontLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -87,34 +85,19 @@ void GraphicContext::AddSprite(const render::Sprite& sprite, Rect canvas, Color 
         }
 }
 
-void GraphicContext::AddText(const render::TextSpec& spec, Rect canvas, float lineHeight, float opacity) {
+void GraphicContext::AddText(const render::TextSpec& spec, Rect canvas, float opacity) {
     const Color tint{1, 1, 1, opacity};
     if (spec.text.empty()) return;
     if (!clip || Inside(canvas, *clip)) {
         list.AddText({}, spec, ToScreen(canvas), tint);
         return;
     }
-    if (!Intersect(canvas, *clip) || lineHeight <= 0) return;
-    // Partly clipped: the whole lines that fit, each drawn on its own.
-    std::string_view all = spec.text;
-    float top = canvas.yMax();
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        Rect line{canvas.x, top - lineHeight, canvas.width, lineHeight};
-        if (Inside(line, *clip) && end > start) {
-            render::TextSpec one = spec;
-            one.text = std::string(all.substr(start, end - start));
-            float w = render::FontLibrary::Get().Measure(one.text, one.pixelSize, one.richText).width / scaleFactor;
-            float x = canvas.x;
-            if (spec.align == render::TextSpec::Align::Center) x += (canvas.width - w) / 2;
-            else if (spec.align == render::TextSpec::Align::Right) x += canvas.width - w;
-            list.AddText({}, std::move(one), ToScreen({x, line.y, w, line.height}), tint);
-        }
-        top -= lineHeight;
-        start = end + 1;
-    }
+    if (!Intersect(canvas, *clip)) return;
+    // Partly clipped: the device cuts the text at the clip.
+    Rect screen = ToScreen(*clip);
+    list.AddClip({}, &screen);
+    list.AddText({}, spec, ToScreen(canvas), tint);
+    list.AddClip({}, nullptr);
 }
 
 RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }

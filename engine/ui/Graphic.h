@@ -29,9 +29,9 @@ struct GraphicContext {
     // The whole sprite, 9-sliced when `sliced` and it has borders (borders keep one canvas
     // unit per sprite pixel at 100 pixels per unit).
     void AddSprite(const render::Sprite& sprite, Rect canvas, Color color, bool sliced);
-    // Text placed with its measured size inside the rectangle; under a partial clip only the
-    // lines that fit are drawn. Opacity applies to tagged runs as well.
-    void AddText(const render::TextSpec& spec, Rect canvas, float lineHeight, float opacity = 1);
+    // Text at its measured size (the canvas rectangle); cut at the clip. Opacity applies to
+    // tagged runs as well.
+    void AddText(const render::TextSpec& spec, Rect canvas, float opacity = 1);
 };
 
 // Base of everything drawn on a canvas. Drawn in hierarchy order (children over parents)

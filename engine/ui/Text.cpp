@@ -56,7 +56,7 @@ void Text::Populate(GraphicContext& ctx) {
     spec.richText = richText;
     spec.align = col == 0 ? render::TextSpec::Align::Left
                  : col == 1 ? render::TextSpec::Align::Center : render::TextSpec::Align::Right;
-    ctx.AddText(spec, {x, y, w, h}, m.lineHeight / ctx.scaleFactor, c.a);
+    ctx.AddText(spec, {x, y, w, h}, c.a);
 }
 
 } // namespace engine::ui

@@ -66,7 +66,7 @@ TEST_F(PointerDispatch, EventsBubbleToTheNearestParentWithAHandler) {
     Down({500, 500});
     EXPECT_EQ(events_, (std::vector<std::string>{"Panel:enter", "Panel:down"}));
     EXPECT_TRUE(events().IsPointerOverGameObject(0));
-    Up({500, 500});
+    Up();
     EXPECT_TRUE(events().IsPointerOverGameObject(0));   // the lifting frame still reports it
     Step();
     EXPECT_FALSE(events().IsPointerOverGameObject(0));
@@ -80,21 +80,21 @@ TEST_F(PointerDispatch, ACanvasGroupThatBlocksNothingLetsPointersThrough) {
     group->blocksRaycasts = false;
     Down({500, 500});
     EXPECT_EQ(events_, (std::vector<std::string>{"Back:enter", "Back:down"}));
-    Up({500, 500});
+    Up();
 
     group->blocksRaycasts = true;
     group->interactable = false;   // still hit, but its controls are off
     events_.clear();
     Down({500, 500});
     EXPECT_EQ(events_[1], "Front:down");
-    Up({500, 500});
+    Up();
 }
 
 TEST_F(PointerDispatch, NothingUnderThePointerMeansNotOverTheInterface) {
     MakeImage("Box", {100, 100}, {50, 50})->raycastTarget = false;
     Down({100, 100});
     EXPECT_FALSE(events().IsPointerOverGameObject());
-    Up({100, 100});
+    Up();
 }
 
 struct ClickCase {
@@ -116,9 +116,8 @@ TEST_P(ButtonClick, ClicksOnlyWhenPressAndReleaseLandOnAnInteractableButton) {
     b->set_interactable(c.interactable);
     b->gameObject().AddComponent<CanvasGroup>()->interactable = c.groupInteractable;
     Down({500, 500});
-    events().InjectPointer(0, c.release, true);
-    Step();
-    Up(c.release);
+    Down(c.release);
+    Up();
     EXPECT_EQ(clicks, c.clicks);
 }
 
@@ -136,7 +135,7 @@ TEST_F(ButtonLook, ButtonTintsWhilePressedAndWhenDisabled) {
     EXPECT_EQ(image->tint(), b->colors.normalColor);
     Down({500, 500});
     EXPECT_EQ(image->tint(), b->colors.pressedColor);
-    Up({500, 500});
+    Up();
     EXPECT_EQ(image->tint(), b->colors.normalColor);
     b->set_interactable(false);
     EXPECT_EQ(image->tint(), b->colors.disabledColor);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -41,9 +42,10 @@ protected:
     }
 
     engine::ui::EventSystem& events() { return engine::ui::EventSystem::current(); }
-    void Down(engine::Vector2 at, int id = 0) { events().InjectPointer(id, at, true), Step(); }
-    void Up(engine::Vector2 at, int id = 0) { events().InjectPointer(id, at, false), Step(); }
-    void Tap(engine::Vector2 at) { Down(at), Up(at); }
+    // Press (or move a held finger) and release through the input layer, a frame each.
+    void Down(engine::Vector2 at, int id = 0) { engine::input::Input::InjectHold(at, id), Step(); }
+    void Up(int id = 0) { engine::input::Input::InjectRelease(id), Step(); }
+    void Tap(engine::Vector2 at) { Down(at), Up(); }
 
     engine::GameObject* canvasObject = nullptr;
     engine::ui::Canvas* canvas = nullptr;
