@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 
@@ -89,6 +90,10 @@ EventSystem::EventSystem()
     : keyboard_(std::make_shared<std::vector<TextInputEvent>>()), self_(std::make_shared<EventSystem*>(this)) {
     // Made first, so the input layer's phase-1 work runs before this system's.
     World::Current().GetSubsystem<input::Input>();
+    std::shared_ptr<EventSystem*> self = self_;
+    overlay_ = World::Current().GetSubsystem<render::RenderSystem>().AddOverlay(0, [self](render::DrawList& list) {
+        if (*self) (*self)->Draw(list);
+    });
     if (auto* app = app::App::Current()) {
         // The hook holds only the shared queue, so it stays safe after this system is gone.
         std::weak_ptr<std::vector<TextInputEvent>> queue = keyboard_;
@@ -115,7 +120,6 @@ void EventSystem::InjectText(TextInputEvent event) { keyboard_->push_back(std::m
 void EventSystem::Add(Canvas& canvas) {
     EraseRef(canvases_, &canvas);
     canvases_.emplace_back(&canvas);
-    EnsureOverlay();
 }
 void EventSystem::Remove(Canvas& canvas) { EraseRef(canvases_, &canvas); }
 void EventSystem::AddWorldRaycaster(Component& c) {
@@ -123,14 +127,6 @@ void EventSystem::AddWorldRaycaster(Component& c) {
     worldRaycasters_.emplace_back(&c);
 }
 void EventSystem::RemoveWorldRaycaster(Component& c) { EraseRef(worldRaycasters_, &c); }
-
-void EventSystem::EnsureOverlay() {
-    if (overlay_) return;
-    std::shared_ptr<EventSystem*> self = self_;
-    overlay_ = World::Current().GetSubsystem<render::RenderSystem>().AddOverlay(0, [self](render::DrawList& list) {
-        if (*self) (*self)->Draw(list);
-    });
-}
 
 std::vector<EventSystem::DrawEntry> EventSystem::DrawOrder() const {
     std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> batches;
@@ -153,7 +149,7 @@ void EventSystem::Draw(render::DrawList& list) const {
         GraphicContext ctx{list, e.scaleFactor, e.alpha, e.clip};
         e.graphic->Populate(ctx);
     }
-    if (immediateDraw_) immediateDraw_(list);
+    Gui::Draw(list);
 }
 
 GameObject* EventSystem::RaycastUi(Vector2 screen) const {
@@ -219,6 +215,8 @@ void EventSystem::BeginFrame() {
     for (const PointerSample& s : samples_) Process(s);
     ReadKeyboard();
 }
+
+void EventSystem::LateFrame() { Gui::RunFrame(); }
 
 void EventSystem::Process(const PointerSample& sample) {
     auto found = pointers_.find(sample.id);

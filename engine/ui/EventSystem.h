@@ -74,10 +74,9 @@ public:
     void RemoveWorldRaycaster(Component& c);
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
-    // Draw callbacks run after the canvases (the immediate-mode layer).
-    void SetImmediateDraw(std::function<void(render::DrawList&)> draw) { immediateDraw_ = std::move(draw); }
-
     void BeginFrame() override;
+    // The immediate-mode layer's pass.
+    void LateFrame() override;
 
 private:
     void Process(const PointerSample& sample);
@@ -87,7 +86,6 @@ private:
     void EnterExit(PointerEventData& data, GameObject* hit);
     GameObject* RaycastWorld(Vector2 screen) const;
     void ReadKeyboard();
-    void EnsureOverlay();
 
     std::map<int, PointerEventData> pointers_;
     std::vector<PointerSample> samples_;
@@ -96,7 +94,6 @@ private:
     std::vector<Ref<Component>> worldRaycasters_;
     Ref<GameObject> selected_;
     std::shared_ptr<std::vector<TextInputEvent>> keyboard_;
-    std::function<void(render::DrawList&)> immediateDraw_;
     std::shared_ptr<EventSystem*> self_;
     int overlay_ = 0;
     int eventHook_ = -1;

@@ -4,8 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCodecs.h"
 
@@ -17,6 +20,12 @@ void Register() {
     EnumNames::Register<CanvasScaleMode>(
         {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
     EnumNames::Register<ImageType>({{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    EnumNames::Register<MovementType>(
+        {{"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic}, {"Clamped", MovementType::Clamped}});
+    EnumNames::Register<SliderDirection>({{"LeftToRight", SliderDirection::LeftToRight}, {"RightToLeft", SliderDirection::RightToLeft},
+                                          {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom}});
+    EnumNames::Register<InputContentType>(
+        {{"Standard", InputContentType::Standard}, {"IntegerNumber", InputContentType::IntegerNumber}});
     EnumNames::Register<FillMethod>({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
 
     Type<RectTransform>("RectTransform")
@@ -68,6 +77,36 @@ void Register() {
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Property("interactable", &Selectable::interactable, &Selectable::set_interactable);
     Type<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
+    Type<ScrollRect>("ScrollRect")
+        .Base<Behaviour>()
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("onValueChanged", &ScrollRect::onValueChanged);
+    Type<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("direction", &Slider::direction)
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Property("value", &Slider::value, &Slider::set_value)
+        .Field("onValueChanged", &Slider::onValueChanged);
+    Type<InputField>("InputField")
+        .Base<Selectable>()
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("contentType", &InputField::contentType)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Property("text", &InputField::text, &InputField::set_text)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit);
 }
 
 } // namespace engine::ui
