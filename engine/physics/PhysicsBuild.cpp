@@ -102,6 +102,16 @@ Rigidbody2D* PhysicsWorld::Impl::FindBody(const Collider2D& c) const {
 
 namespace {
 
+// Where a child collider's object sits in its body's frame (units, degrees).
+void RelativePose(const Collider2D& c, const Rigidbody2D& rb, Vector2& origin, float& angle) {
+    const Transform& t = c.transform();
+    Vector3 d = t.position() - rb.transform().position();
+    float rbAngle = rb.transform().eulerAngles().z;
+    float ca = std::cos(-rbAngle * Mathf::Deg2Rad), sa = std::sin(-rbAngle * Mathf::Deg2Rad);
+    origin = {d.x * ca - d.y * sa, d.x * sa + d.y * ca};
+    angle = t.eulerAngles().z - rbAngle;
+}
+
 // Maps shape points from the collider's object frame into the body frame.
 struct Frame {
     Vector2 scale{1, 1};
@@ -127,13 +137,12 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = rb->body_;
         if (&rb->gameObject() != &c.gameObject()) {
             // A child's shape sits where the child is, relative to the body's frame.
-            Vector3 d = t.position() - rb->transform().position();
-            float rbAngle = rb->transform().eulerAngles().z * Mathf::Deg2Rad;
-            float ca = std::cos(-rbAngle), sa = std::sin(-rbAngle);
-            frame.origin = {d.x * ca - d.y * sa, d.x * sa + d.y * ca};
-            float rel = t.eulerAngles().z * Mathf::Deg2Rad - rbAngle;
-            frame.cosA = std::cos(rel);
-            frame.sinA = std::sin(rel);
+            float rel = 0;
+            RelativePose(c, *rb, frame.origin, rel);
+            c.lastPosition_ = frame.origin;
+            c.lastAngle_ = rel;
+            frame.cosA = std::cos(rel * Mathf::Deg2Rad);
+            frame.sinA = std::sin(rel * Mathf::Deg2Rad);
         }
     } else {
         Vector3 p = t.position();
@@ -249,6 +258,17 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         Vector3 s = ScaleOf(t);
         if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) {
             MarkPending(*c);
+            continue;
+        }
+        if (Rigidbody2D* rb = c->attached_; rb && &rb->gameObject() != &c->gameObject()) {
+            // A child moved within its body's object is rebuilt where it now is.
+            Vector2 origin;
+            float angle = 0;
+            RelativePose(*c, *rb, origin, angle);
+            Vector3 at = PositionOf(rb->transform());
+            float slack = 1e-4f + 1e-6f * (std::fabs(at.x) + std::fabs(at.y));  // float noise far out
+            if (Vector2::Distance(origin, c->lastPosition_) > slack || std::fabs(angle - c->lastAngle_) > 1e-3f)
+                MarkPending(*c);
             continue;
         }
         if (!c->ownBody_) continue;

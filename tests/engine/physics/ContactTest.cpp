@@ -174,3 +174,21 @@ TEST_F(PhysicsTest, ChildShapesMoveWithTheBodyAndReportToItsObject) {
 }
 
 } // namespace physicstest
+
+namespace physicstest {
+
+TEST_F(PhysicsTest, ChildShapeMovedByCodeFollowsWithinItsBody) {
+    GameObject* robot = Box("Robot", {0, 0}, {1, 1}, false, &kKinematic);
+    GameObject* arm = GameObject::Create("Arm", robot);
+    arm->AddComponent<BoxCollider2D>()->set_size({0.5f, 0.5f});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 3}), nullptr);
+    arm->transform().SetLocalPosition({0, 3, 0});
+    Steps(1);
+    Collider2D* found = Physics2D::OverlapPoint({0, 3});
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name(), "Arm");
+    EXPECT_EQ(found->attachedRigidbody(), robot->GetComponent<Rigidbody2D>());
+}
+
+} // namespace physicstest
