@@ -12,7 +12,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
+#include "gameplay/level/CoinManager.h"
 #include "gameplay/level/GameplayBridge.h"
+#include "gameplay/progress/DataManager.h"
 #include "support/EngineTest.h"
 
 namespace playtest {
@@ -34,6 +36,8 @@ protected:
         engine::ProjectSettings::Get().Load(std::string(GAME_SOURCE_DIR) + "/content/assets/ProjectSettings.json");
         world->time().fixedDeltaTime = 0.02;
         EventManager::ClearAll();
+        DataManager::ResetForTests();
+        CoinManager::ResetCoins();
         engine::Random::InitState(7);
         gameplay::SetSoundWatcher([this](std::string_view n, float v) { sounds.emplace_back(std::string(n), v); });
         Watch(EventManager::OnHazardCollected, hazards);
@@ -47,6 +51,7 @@ protected:
         gameplay::SetSoundWatcher(nullptr);
         EventManager::ClearAll();
         EngineTest::TearDown();
+        DataManager::ResetForTests();
         engine::ProjectSettings::Get() = savedSettings_;
     }
 
@@ -90,6 +95,14 @@ protected:
                   hero,
                   {{"type", "CollectableMagnet"}, {"MagnetLayerMask", Mask({"Collectables"})}}}},
                 {"children", {{{"name", "GroundSensor"}, {"position", {0, -0.55, 0}}}}}};
+    }
+    // A pick-up on the layer "Collectables".
+    static json Pickup(const std::string& name, const char* type, float x, float y, float z = 0,
+                       json extra = json::object()) {
+        json item = {{"type", "CollectableObject"}, {"Type", type}};
+        item.update(extra);
+        return {{"name", name}, {"layer", "Collectables"}, {"position", {x, y, z}},
+                {"components", {{{"type", "BoxCollider2D"}, {"size", {0.5, 0.5}}, {"isTrigger", true}}, item}}};
     }
     static json Camera(float x = 0, float y = 0) {
         return {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {x, y, -10}},
