@@ -1,5 +1,12 @@
 #include "gameplay/level/LevelPlayRegister.h"
 
+#include "gameplay/hazards/DuskletHazard.h"
+#include "gameplay/hazards/DuskletJumpSpot.h"
+#include "gameplay/hazards/HazardObject.h"
+#include "gameplay/hazards/HazardRobot.h"
+#include "gameplay/hazards/HazardStormCloud.h"
+#include "gameplay/hazards/ProjectileObject.h"
+#include "gameplay/hazards/ProjectileSpawner.h"
 #include "gameplay/heroes/HeroController.h"
 #include "gameplay/heroes/PowerOverlay.h"
 #include "gameplay/heroes/Swiftail.h"
@@ -14,4 +21,11 @@ void RegisterLevelPlay() {
     CoinManager::Register();
     CollectableObject::Register();
     CollectableMagnet::Register();
+    HazardObject::Register();
+    HazardRobot::Register();
+    HazardStormCloud::Register();
+    DuskletHazard::Register();
+    DuskletJumpSpot::Register();
+    ProjectileObject::Register();
+    ProjectileSpawner::Register();
 }

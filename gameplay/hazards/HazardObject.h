@@ -1,0 +1,45 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine::physics { class Collider2D; }
+
+// A thing that hurts the hero on contact. It never changes health itself: it raises
+// HAZARD_COLLECTED and the level controller decides. It returns to its start state on
+// HERO_SPAWNED.
+class HazardObject : public engine::Behaviour {
+public:
+    enum class Hazards {
+        GENERIC = 0,
+        MOTH = 1,
+        GIANT_MOTH = 2,
+        SPLAT = 3,
+        GREEN_CLOUD = 4,
+        ROBOT = 5,
+        DUSKLET = 6,
+        SPOUT = 7,
+        STORM_CLOUD = 8,
+        ASTEROID = 9,
+    };
+
+    // The sound a contact plays, empty for the types that play none.
+    static std::string_view SoundOf(Hazards type);
+
+    Hazards Type = Hazards::GENERIC;
+    engine::Ref<engine::Component> _animator;
+    engine::Ref<engine::physics::Collider2D> _collider;
+    bool DisableOnCollision = false;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTriggerEnter2D(engine::physics::Collider2D& other) override;
+    void handleHeroDeath();
+
+    static void Register();
+
+private:
+    std::uint64_t _respawnSubscription = 0;
+};
