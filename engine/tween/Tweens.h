@@ -17,7 +17,9 @@ public:
     static SequencePtr Sequence();
 
     // A tween of any float, int, Vector2, Vector3 or Color from get() to `end` over `duration`
-    // seconds, written through set(value). No target unless SetTarget is called.
+    // seconds, written through set(value). No target unless SetTarget is called: lambdas that
+    // reach an Object should hold a Ref, or the tween should target that Object so that it
+    // stops when the Object is destroyed.
     template <class Get, class Set>
     static TweenPtr To(Get get, Set set, std::decay_t<std::invoke_result_t<Get&>> end, float duration) {
         using V = std::decay_t<std::invoke_result_t<Get&>>;
