@@ -81,7 +81,13 @@ World::~World() {
         if (!o->transform().parent()) roots.push_back(o.get());
     for (GameObject* r : roots) FreeObject(*r);
     objects_.clear();
-    subsystems_.clear();
+    // Last made first, each out of the list before it goes: a subsystem that looks another
+    // up while it is destroyed finds only live ones.
+    while (!subsystems_.empty()) {
+        std::unique_ptr<Subsystem> last = std::move(subsystems_.back());
+        subsystems_.pop_back();
+        last.reset();
+    }
     g_current = previous_;
 }
 
