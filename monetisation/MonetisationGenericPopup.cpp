@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -17,28 +19,72 @@ constexpr float kEntryScale = 1.2f;
 constexpr float kExitScale = 0.8f;
 constexpr float kShowSeconds = 0.3f;
 constexpr float kHideSeconds = 0.1f;
+
+engine::GameObject& Part(engine::GameObject& under, const std::string& name, const std::string& panel) {
+    if (engine::Transform* found = under.transform().Find(name)) return found->gameObject();
+    Log::Warning("[MM] The message panel '" + panel + "' has no \"" + name + "\"; an empty one is made");
+    return *engine::GameObject::Create(name, &under);
+}
+
+template <class T>
+T& Ensure(engine::GameObject& go) {
+    if (T* found = go.GetComponent<T>()) return *found;
+    return *go.AddComponent<T>();
+}
 } // namespace
 
 void MonetisationGenericPopup::Awake() {
     FindParts();
     SetPanelScale(kEntryScale);
-    _panelGroupAlpha = 0.f;
-    _overlayAlpha = 0.f;
+    SetAlphas(0.f);
     if (engine::GameObject* panel = _panel.get()) panel->SetActive(false);
 }
 
 void MonetisationGenericPopup::FindParts() {
     if (_partsFound) return;
     _partsFound = true;
-    engine::Transform* overlay = transform().Find("Overlay");
-    engine::Transform* panel = transform().Find("Panel");
-    if (!overlay || !panel)
-        Log::Error("[MM] The message panel '" + gameObject().name() + "' lacks its " +
-                   (overlay ? "\"Panel\"" : "\"Overlay\"") + " part; it shows without it");
-    _overlay = overlay ? &overlay->gameObject() : nullptr;
-    _panel = panel ? &panel->gameObject() : nullptr;
-    if (panel && (!panel->Find("TextPanelBold") || !panel->Find("TextPanel")))
-        Log::Warning("[MM] The message panel's \"Panel\" lacks \"TextPanelBold\" or \"TextPanel\"");
+    const std::string& name = gameObject().name();
+    _overlay = &Ensure<engine::ui::CanvasGroup>(Part(gameObject(), "Overlay", name));
+    engine::GameObject& panel = Part(gameObject(), "Panel", name);
+    _panel = &panel;
+    _panelGroup = &Ensure<engine::ui::CanvasGroup>(panel);
+    _headingText = &Ensure<engine::ui::Text>(Part(panel, "TextPanelBold", name));
+    _panelText = &Ensure<engine::ui::Text>(Part(panel, "TextPanel", name));
+}
+
+void MonetisationGenericPopup::SetHeadingText(const std::string& text) {
+    FindParts();
+    if (engine::ui::Text* heading = _headingText.get()) heading->text = text;
+}
+
+void MonetisationGenericPopup::SetText(const std::string& text) {
+    FindParts();
+    if (engine::ui::Text* body = _panelText.get()) body->text = text;
+}
+
+std::string MonetisationGenericPopup::HeadingText() const {
+    const engine::ui::Text* heading = _headingText.get();
+    return heading ? heading->text : std::string();
+}
+
+std::string MonetisationGenericPopup::BodyText() const {
+    const engine::ui::Text* body = _panelText.get();
+    return body ? body->text : std::string();
+}
+
+float MonetisationGenericPopup::PanelAlpha() const {
+    const engine::ui::CanvasGroup* group = _panelGroup.get();
+    return group ? group->alpha : 0.f;
+}
+
+float MonetisationGenericPopup::OverlayAlpha() const {
+    const engine::ui::CanvasGroup* group = _overlay.get();
+    return group ? group->alpha : 0.f;
+}
+
+void MonetisationGenericPopup::SetAlphas(float alpha) {
+    if (engine::ui::CanvasGroup* group = _panelGroup.get()) group->alpha = alpha;
+    if (engine::ui::CanvasGroup* group = _overlay.get()) group->alpha = alpha;
 }
 
 float MonetisationGenericPopup::PanelScale() const {
@@ -59,8 +105,7 @@ void MonetisationGenericPopup::Show(std::function<void()> closedCallback) {
     FindParts();
     _closedCallback = std::move(closedCallback);
     SetPanelScale(kEntryScale);
-    _panelGroupAlpha = 0.f;
-    _overlayAlpha = 0.f;
+    SetAlphas(0.f);
     _buttonsEnabled = false;
     if (engine::GameObject* panel = _panel.get()) panel->SetActive(true);
     Animate(1.f, kShownScale, kShowSeconds, [this] {
@@ -88,19 +133,19 @@ void MonetisationGenericPopup::Animate(float targetAlpha, float targetScale, flo
     using engine::tween::Ease;
     using engine::tween::Tweens;
     Tweens::Kill(this);
-    engine::Ref<MonetisationGenericPopup> self(this);
-    const auto fade = [&](float MonetisationGenericPopup::*alpha) {
-        return Tweens::To([self, alpha] { return self ? (*self).*alpha : 0.f; },
-                          [self, alpha](float value) { if (self) (*self).*alpha = value; }, targetAlpha, seconds)
+    const auto fade = [&](const engine::Ref<engine::ui::CanvasGroup>& group) {
+        return Tweens::To([group] { return group ? group->alpha : 0.f; },
+                          [group](float value) { if (group) group->alpha = value; }, targetAlpha, seconds)
             ->SetEase(Ease::InOutQuad)
             ->SetTarget(this);
     };
-    fade(&MonetisationGenericPopup::_panelGroupAlpha);
-    engine::tween::TweenPtr last = fade(&MonetisationGenericPopup::_overlayAlpha);
+    fade(_panelGroup);
+    engine::tween::TweenPtr last = fade(_overlay);
     if (engine::GameObject* panel = _panel.get()) {
         Tweens::Kill(&panel->transform());
         last = engine::tween::DOScale(panel->transform(), targetScale, seconds)->SetEase(Ease::InOutQuad);
     }
+    engine::Ref<MonetisationGenericPopup> self(this);
     last->OnComplete([self, done = std::move(done)] {
         if (self && done) done();
     });
@@ -108,7 +153,7 @@ void MonetisationGenericPopup::Animate(float targetAlpha, float targetScale, flo
 
 engine::Coroutine MonetisationGenericPopup::AnimateTo(float targetAlpha, float targetScale, float time,
                                                       std::function<void()> completeCallback) {
-    const float startAlpha = _panelGroupAlpha;
+    const float startAlpha = PanelAlpha();
     const float startScale = PanelScale();
     const float total = time;
     float remaining = time;
@@ -119,8 +164,7 @@ engine::Coroutine MonetisationGenericPopup::AnimateTo(float targetAlpha, float t
         }
         remaining -= engine::Time::deltaTime();
         const float e = std::clamp(QuadEaseInOut(remaining, 0.f, 1.f, total), 0.f, 1.f);
-        _panelGroupAlpha = targetAlpha + e * (startAlpha - targetAlpha);
-        _overlayAlpha = _panelGroupAlpha;
+        SetAlphas(targetAlpha + e * (startAlpha - targetAlpha));
         SetPanelScale(targetScale + e * (startScale - targetScale));
         co_await engine::NextFrame();
     }

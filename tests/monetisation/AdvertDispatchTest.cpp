@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Png.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "monetisation/MonetisationGenericPopup.h"
 
 
@@ -27,6 +29,9 @@ TEST_F(AdvertTest, OfflinePanelAnswersFalseWhenThePlayerClosesIt) {
     EXPECT_EQ(panel->HeadingText(), "No internet");
     EXPECT_EQ(panel->BodyText(), "Please connect to the internet and try again.");
     EXPECT_EQ(panel->transform().parent()->gameObject().name(), "Canvas");
+    EXPECT_FALSE(log->Contains("[MM] The message panel")) << "the template has every part";
+    EXPECT_FALSE(log->Contains("reference to missing"));
+    EXPECT_FALSE(log->Contains("unknown component"));
     EXPECT_EQ(adverts->Card(), nullptr);
     EXPECT_EQ(manager.CurrentState(), mm::MonetisationManager::State::DisplayingItem);
 
@@ -44,7 +49,14 @@ TEST_F(AdvertTest, OfflinePanelAnswersFalseWhenThePlayerClosesIt) {
     EXPECT_FLOAT_EQ(panel->PanelScale(), 1.f);
     EXPECT_EQ(caller.calls, 0);
 
-    panel->gameObject().SendMessage("Close");
+    // The player taps the panel's close button.
+    engine::Transform* button = panel->transform().Find("Panel/CloseButton");
+    ASSERT_NE(button, nullptr);
+    const engine::Rect rect = engine::ui::RectTransform::Of(button->gameObject()).CanvasPlacement().rect;
+    const engine::Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    engine::input::Input::InjectHold(centre);
+    Step();
+    engine::input::Input::InjectRelease();
     Step(10);
     EXPECT_EQ(caller.calls, 1);
     EXPECT_FALSE(caller.result);
