@@ -7,7 +7,14 @@
 namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Last added first, the Transform last: a component's destructor may still read its object.
+    while (!components_.empty()) {
+        std::unique_ptr<Component> c = std::move(components_.back());
+        components_.pop_back();
+        c.reset();
+    }
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return World::Current().CreateObject(std::move(name), parent);
