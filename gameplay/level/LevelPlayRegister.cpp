@@ -13,6 +13,8 @@
 #include "gameplay/level/CoinManager.h"
 #include "gameplay/level/CollectableMagnet.h"
 #include "gameplay/level/CollectableObject.h"
+#include "gameplay/villains/FlyingVillain.h"
+#include "gameplay/villains/GroundVillain.h"
 
 void RegisterLevelPlay() {
     PowerOverlay::Register();
@@ -28,4 +30,10 @@ void RegisterLevelPlay() {
     DuskletJumpSpot::Register();
     ProjectileObject::Register();
     ProjectileSpawner::Register();
+    VillainRollcrag::Register();
+    VillainDuskfang::Register();
+    VillainWolf::Register();
+    VillainNyxa::Register();
+    VillainGizmund::Register();
+    TEMP_TESTS::Register();
 }
