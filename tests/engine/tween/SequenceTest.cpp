@@ -211,6 +211,28 @@ TEST_F(CallbackOrderTest, YoyoSequenceReplaysItsTweensBackwards) {
     EXPECT_FALSE(seq->IsActive());
 }
 
+TEST_F(CallbackOrderTest, GotoIsSilentAndRestartReplaysWithCallbacks) {
+    Transform& a = MakeObject("a");
+    auto seq = Tweens::Sequence();
+    seq->AppendCallback(Record("begin"));
+    seq->Append(DOMoveX(a, 1, 0.5f)->SetEase(Ease::Linear)->OnComplete(Record("x done")));
+    seq->Append(DOMoveY(a, 1, 0.5f)->SetEase(Ease::Linear));
+    seq->SetAutoKill(false);
+    seq->Goto(0.75f);
+    EXPECT_FLOAT_EQ(a.position().x, 1.f);
+    EXPECT_FLOAT_EQ(a.position().y, 0.5f);
+    EXPECT_TRUE(events.empty());
+    Frames(4);  // paused by Goto
+    EXPECT_FLOAT_EQ(a.position().y, 0.5f);
+    seq->Restart();
+    EXPECT_EQ(a.position().x, 0.f);
+    EXPECT_EQ(a.position().y, 0.f);
+    Frames(16);
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "x done"}));
+    EXPECT_TRUE(seq->IsComplete());
+    EXPECT_TRUE(seq->IsActive());
+}
+
 TEST_F(CallbackOrderTest, RestartLoopsRewindAndRerunCallbacks) {
     Transform& a = MakeObject("a");
     auto seq = Tweens::Sequence();
