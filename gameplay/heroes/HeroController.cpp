@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/heroes/PowerOverlay.h"
 #include "gameplay/level/CollectableMagnet.h"
 #include "gameplay/level/GameplayBridge.h"
@@ -201,10 +202,23 @@ void HeroController::KillHero() {
     if (_isDead) return;
     _isDead = true;
     gameObject().SetActive(false);
+    trackFailure();
     if (_powerTime > 0) endPowerUp();
     if (_stumbleTime > 0) endStumbleCharacter();
     applyCollisionSwitches();
     EventManager::TriggerEvent(GameEvent::HERO_DEAD);
+}
+
+// "level" / "<hero>_<level index>" / "Fail" for the level of the active scene.
+void HeroController::trackFailure() const {
+    const std::string scene = engine::scene::SceneManager::GetActiveSceneName();
+    const GameLevel* level = GameManager::GetGameLevelBySceneName(scene);
+    if (!level) level = GameManager::GetBonusGameLevelBySceneName(scene);
+    if (!level) return;
+    const GameCharacter hero = GameManager::userSelectedCharacter;
+    const auto index = GameManager::GetCharacterLevelIndexAsString(hero, *level);
+    if (!index) return;
+    GameManager::TrackEvent("level", std::string(GameCharacterName(hero)) + "_" + *index, "Fail");
 }
 
 void HeroController::ResetHero() {

@@ -103,6 +103,7 @@ private:
     engine::Ref<PowerOverlay> makeOverlay(const std::shared_ptr<engine::assets::Prefab>& prefab);
     // Enemies and hazards pass through the hero exactly while it stumbles or is shielded.
     void applyCollisionSwitches();
+    void trackFailure() const;
 
     int _shieldSubscription = 0;
     bool _setUp = false;

@@ -1,9 +1,13 @@
 #include "gameplay/level/GameplayBridge.h"
 
 #include "audio/game/SoundManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace gameplay {
 namespace {
@@ -26,14 +30,36 @@ void PlaySound(std::string_view name, float volume) {
 
 void SetSoundWatcher(std::function<void(std::string_view, float)> watcher) { Watcher() = std::move(watcher); }
 
-engine::Component* FindAnimator(const engine::GameObject&, bool) { return nullptr; }
-void AnimSetTrigger(engine::Component*, std::string_view) {}
-void AnimSetBool(engine::Component*, std::string_view, bool) {}
-bool AnimGetBool(engine::Component*, std::string_view) { return false; }
-void AnimSetInteger(engine::Component*, std::string_view, int) {}
+engine::Component* FindAnimator(const engine::GameObject& go, bool includeChildren) {
+    if (auto* a = go.GetComponent<engine::anim::Animator>()) return a;
+    return includeChildren ? go.GetComponentInChildren<engine::anim::Animator>() : nullptr;
+}
+
+namespace {
+engine::anim::Animator* AsAnimator(engine::Component* c) { return dynamic_cast<engine::anim::Animator*>(c); }
+}
+
+void AnimSetTrigger(engine::Component* animator, std::string_view name) {
+    if (auto* a = AsAnimator(animator)) a->SetTrigger(name);
+}
+void AnimSetBool(engine::Component* animator, std::string_view name, bool value) {
+    if (auto* a = AsAnimator(animator)) a->SetBool(name, value);
+}
+bool AnimGetBool(engine::Component* animator, std::string_view name) {
+    auto* a = AsAnimator(animator);
+    return a && a->GetBool(name);
+}
+void AnimSetInteger(engine::Component* animator, std::string_view name, int value) {
+    if (auto* a = AsAnimator(animator)) a->SetInteger(name, value);
+}
+// The engine's animator has no layer weights yet; the powered look stays off.
 void AnimSetLayerWeight(engine::Component*, int, float) {}
-void AnimSetSpeed(engine::Component*, float) {}
-void AnimPlay(engine::Component*, std::string_view) {}
+void AnimSetSpeed(engine::Component* animator, float speed) {
+    if (auto* a = AsAnimator(animator)) a->speed = speed;
+}
+void AnimPlay(engine::Component* animator, std::string_view state) {
+    if (auto* a = AsAnimator(animator)) a->Play(state, -1, 0.f);
+}
 
 engine::render::Renderer* FindRenderer(const engine::GameObject& go) {
     if (auto* r = go.GetComponent<engine::render::Renderer>()) return r;
@@ -72,6 +98,12 @@ engine::Vector3 ViewportToWorld(engine::Vector3 viewport) {
             c.y + (viewport.y - 0.5f) * 2 * kOrthographicSize, c.z + viewport.z};
 }
 
-bool FirstTouchBegan() { return false; }
+bool FirstTouchBegan() {
+    if (engine::input::Input::touchCount() < 1) return false;
+    const engine::input::Touch touch = engine::input::Input::GetTouch(0);
+    if (touch.phase != engine::input::TouchPhase::Began) return false;
+    auto* ui = engine::World::Current().FindSubsystem<engine::ui::EventSystem>();
+    return !(ui && ui->IsPointerOverGameObject(touch.fingerId));
+}
 
 } // namespace gameplay

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "gameplay/heroes/PowerOverlay.h"
@@ -19,8 +20,12 @@ protected:
         Load({Camera(), Ground(-50, 2000), Hero(0, heroFields)});
         return Find<Swiftail>("Hero");
     }
-    // A tap as the hero's tap test hands it over.
-    static void Tap(Swiftail& hero) { hero.SendMessage("handleUserInput"); }
+    // A tap on the middle of the screen, read by the hero in the next frame.
+    static void InjectTap() { engine::input::Input::InjectTap({960, 540}); }
+    void Tap(Swiftail&) {
+        InjectTap();
+        Frames(1);
+    }
     static bool HazardsIgnored() { return Physics2D::GetIgnoreLayerCollision(Layer("Hero"), Layer("Hazards")); }
     static bool DuskletsIgnored() { return Physics2D::GetIgnoreLayerCollision(Layer("Hero"), Layer("Dusklets")); }
     // Frames until the hero has stood on the ground for a few steps.
@@ -91,8 +96,8 @@ TEST_F(HeroTest, TapInTheAirDoesNothingAndATapJustAfterLandingJumps) {
         Settle();
         Tap(*hero);
         for (int f = 1; f <= landing + 1; ++f) {
+            if (f == c.tapFrame) InjectTap();
             Frames(1);
-            if (f == c.tapFrame) Tap(*hero);
         }
         bool jumped = false;
         for (int f = 0; f < 10; ++f) {
