@@ -84,11 +84,10 @@ void AdvertDispatcher::DisplayAd(const MonetisationTrigger& trigger, AdvertType 
 }
 
 void AdvertDispatcher::DisplayInterstitial(const MonetisationTrigger& trigger, const MonetisationConfig& config) {
-    MonetisationManager& manager = *_manager;
-    const bool online = manager.IsOnline();
+    const bool online = _manager->IsOnline();
     DebugLog(std::string("[MM] Is BlockInterstitialIfOffline ") + TrueFalse(config.BlockInterstitialIfOffline));
     DebugLog(std::string("[MM] Is Online ") + TrueFalse(online));
-    if (config.BlockInterstitialIfOffline && !manager.IsOnline()) return ShowOfflinePopup();
+    if (config.BlockInterstitialIfOffline && !online) return ShowOfflinePopup();
 
     const auto& facts = engine::platform::Platform::Facts();
     const double aspect = static_cast<double>(facts.ScreenWidth()) / static_cast<double>(facts.ScreenHeight());
@@ -109,13 +108,13 @@ void AdvertDispatcher::DisplayInterstitial(const MonetisationTrigger& trigger, c
 }
 
 void AdvertDispatcher::DisplayReward(const MonetisationTrigger& trigger, const MonetisationConfig& config) {
-    MonetisationManager& manager = *_manager;
+    const bool online = _manager->IsOnline();
     DebugLog(std::string("[MM] Is BlockRewardsIfOffline ") + TrueFalse(config.BlockRewardsIfOffline));
     DebugLog(std::string("[MM] Is BlockInterstitialIfOffline ") + TrueFalse(config.BlockInterstitialIfOffline));
     DebugLog(std::string("[MM] Is Rewarded Ad Skippable ") + TrueFalse(trigger.IsRewardedAdSkippable));
-    DebugLog(std::string("[MM] Is Online ") + TrueFalse(manager.IsOnline()));
-    const bool allowed = (!config.BlockRewardsIfOffline || trigger.IsRewardedAdSkippable || manager.IsOnline()) &&
-                         (!config.BlockInterstitialIfOffline || manager.IsOnline());
+    DebugLog(std::string("[MM] Is Online ") + TrueFalse(online));
+    const bool allowed = (!config.BlockRewardsIfOffline || trigger.IsRewardedAdSkippable || online) &&
+                         (!config.BlockInterstitialIfOffline || online);
     if (!allowed) return ShowOfflinePopup();
 
     MonetisationAdController* controller = Controller();

@@ -169,3 +169,56 @@ TEST_F(AdvertTest, OneClickEventPerPlay) {
 
 } // namespace
 } // namespace adtest
+
+namespace adtest {
+namespace {
+
+// ---- the log ----
+
+struct LogCase {
+    const char* name;
+    bool debugLogs;
+    std::vector<std::string> inOrder;
+    std::vector<std::string> absent;
+};
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class AdvertLogTest : public AdvertTest, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(AdvertLogTest, MmLinesOfAPlayedReward) {
+    WriteConfig({AdTrigger{}});
+    mm::MonetisationManager& manager = StartManager();
+    manager.EnableDebugLogs = GetParam().debugLogs;
+    log->Clear();
+    manager.EventTrigger("LevelStart", "", nullptr);
+    Step(20);
+    const std::vector<std::string> lines = log->Lines();
+    auto at = lines.begin();
+    for (const std::string& expected : GetParam().inOrder) {
+        at = std::find_if(at, lines.end(), [&](const std::string& line) { return line.find(expected) != std::string::npos; });
+        ASSERT_NE(at, lines.end()) << "missing, or out of order: " << expected;
+    }
+    for (const std::string& unexpected : GetParam().absent) EXPECT_FALSE(log->Contains(unexpected)) << unexpected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdvertLogTest,
+    ::testing::Values(
+        LogCase{"DebugLogsOn",
+                true,
+                {"[MM] Start displaying advert", "[MM] Is BlockRewardsIfOffline False",
+                 "[MM] Is BlockInterstitialIfOffline False", "[MM] Is Rewarded Ad Skippable False", "[MM] Is Online True",
+                 "[MM] try play rewarded ad", "[MM] PlayRewardedAd :: Can skip ad? False",
+                 "[MM] Tracking monetisation event AdStarted test Group:: -1", "[MM] ChildSafeAdController: video ad shown",
+                 "[MM] ChildSafeAdController: video ad ended", "[MM] ChildSafeAdController: video ad closed",
+                 "[MM] rewardedAdComplete", "[MM] Tracking monetisation event AdCompleted test Group:: -1"},
+                {}},
+        LogCase{"DebugLogsOff",
+                false,
+                {"[MM] PlayRewardedAd :: Can skip ad? False", "[MM] Tracking monetisation event AdStarted test Group:: -1",
+                 "[MM] Tracking monetisation event AdCompleted test Group:: -1"},
+                {"[MM] Start displaying advert", "[MM] ChildSafeAdController:", "[MM] rewardedAdComplete"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace adtest
