@@ -45,14 +45,10 @@ void DuskletHazard::Awake() {
 }
 
 void DuskletHazard::OnEnable() {
-    if (_respawnSubscription == 0)
-        _respawnSubscription = EventManager::OnHeroRespawn.Add([this] { handleHeroDeath(); });
+    _respawn = {EventManager::OnHeroRespawn, [this] { handleHeroDeath(); }};
 }
 
-void DuskletHazard::OnDisable() {
-    if (_respawnSubscription != 0) EventManager::OnHeroRespawn.Remove(_respawnSubscription);
-    _respawnSubscription = 0;
-}
+void DuskletHazard::OnDisable() { _respawn.Reset(); }
 
 void DuskletHazard::Update() {
     if (triggerWidth <= 0) return;

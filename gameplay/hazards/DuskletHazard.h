@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "gameplay/EventManager.h"
 
 namespace engine { class GameObject; class Transform; }
 namespace engine::physics { class Collider2D; class Rigidbody2D; }
@@ -46,5 +47,5 @@ public:
 private:
     void turn();
 
-    std::uint64_t _respawnSubscription = 0;
+    EventManager::HeroSpawnedHandler::Scoped _respawn;  // while enabled
 };

@@ -35,14 +35,10 @@ void HazardObject::Start() {
 }
 
 void HazardObject::OnEnable() {
-    if (_respawnSubscription == 0)
-        _respawnSubscription = EventManager::OnHeroRespawn.Add([this] { handleHeroDeath(); });
+    _respawn = {EventManager::OnHeroRespawn, [this] { handleHeroDeath(); }};
 }
 
-void HazardObject::OnDisable() {
-    if (_respawnSubscription != 0) EventManager::OnHeroRespawn.Remove(_respawnSubscription);
-    _respawnSubscription = 0;
-}
+void HazardObject::OnDisable() { _respawn.Reset(); }
 
 void HazardObject::OnTriggerEnter2D(engine::physics::Collider2D& other) {
     if (!_collider) _collider = gameObject().GetComponent<engine::physics::Collider2D>();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "gameplay/EventManager.h"
 
 namespace engine::physics { class Collider2D; }
 
@@ -41,5 +42,5 @@ public:
     static void Register();
 
 private:
-    std::uint64_t _respawnSubscription = 0;
+    EventManager::HeroSpawnedHandler::Scoped _respawn;  // while enabled
 };

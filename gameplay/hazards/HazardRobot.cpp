@@ -25,14 +25,10 @@ void HazardRobot::Start() {
 }
 
 void HazardRobot::OnEnable() {
-    if (_respawnSubscription == 0)
-        _respawnSubscription = EventManager::OnHeroRespawn.Add([this] { handleHeroDeath(); });
+    _respawn = {EventManager::OnHeroRespawn, [this] { handleHeroDeath(); }};
 }
 
-void HazardRobot::OnDisable() {
-    if (_respawnSubscription != 0) EventManager::OnHeroRespawn.Remove(_respawnSubscription);
-    _respawnSubscription = 0;
-}
+void HazardRobot::OnDisable() { _respawn.Reset(); }
 
 void HazardRobot::drawLegs() {
     auto* legs = bodyLegs.get();

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "gameplay/EventManager.h"
 
 namespace engine { class GameObject; class Transform; }
 namespace engine::render { class LineRenderer; }
@@ -38,5 +39,5 @@ public:
 private:
     void drawLegs();
 
-    std::uint64_t _respawnSubscription = 0;
+    EventManager::HeroSpawnedHandler::Scoped _respawn;  // while enabled
 };

@@ -14,14 +14,10 @@ void HazardStormCloud::Awake() {
 }
 
 void HazardStormCloud::OnEnable() {
-    if (_respawnSubscription == 0)
-        _respawnSubscription = EventManager::OnHeroRespawn.Add([this] { handleHeroDeath(); });
+    _respawn = {EventManager::OnHeroRespawn, [this] { handleHeroDeath(); }};
 }
 
-void HazardStormCloud::OnDisable() {
-    if (_respawnSubscription != 0) EventManager::OnHeroRespawn.Remove(_respawnSubscription);
-    _respawnSubscription = 0;
-}
+void HazardStormCloud::OnDisable() { _respawn.Reset(); }
 
 void HazardStormCloud::OnTriggerEnter2D(engine::physics::Collider2D& other) {
     engine::Log::Info("enter");

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "gameplay/EventManager.h"
 
 namespace engine::physics { class Collider2D; }
 
@@ -24,5 +25,5 @@ public:
     static void Register();
 
 private:
-    std::uint64_t _respawnSubscription = 0;
+    EventManager::HeroSpawnedHandler::Scoped _respawn;  // while enabled
 };

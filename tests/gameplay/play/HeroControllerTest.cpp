@@ -108,6 +108,24 @@ TEST_F(HeroTest, TapInTheAirDoesNothingAndATapJustAfterLandingJumps) {
     }
 }
 
+TEST_F(HeroTest, LockedOrRespawningHeroIgnoresTaps) {
+    Swiftail* hero = LoadFlat();
+    Settle();
+    hero->lockHero();
+    Tap(*hero);
+    Frames(2);
+    EXPECT_LT(hero->_targetVelocity.y, 1.f);
+    EXPECT_GT(hero->_targetVelocity.x, 2.f) << "a locked hero runs on";
+
+    hero = LoadFlat();
+    Settle();
+    hero->ResetHero();  // not running until ResumePlay
+    Tap(*hero);
+    Frames(2);
+    EXPECT_FALSE(hero->_triggerJump);
+    EXPECT_FLOAT_EQ(hero->_targetVelocity.x, 0.f);
+}
+
 TEST_F(HeroTest, ObstacleMakesTheHeroStumbleOnceAndPassThrough) {
     // Pushed back, the hero leaves the obstacle (solid again) and comes back 1.2 s after the
     // hit: still stumbling at a StumbleTime of 1.5, so it passes through without a new stumble.
