@@ -15,6 +15,7 @@
 #include "gameplay/level/CollectableObject.h"
 #include "gameplay/villains/FlyingVillain.h"
 #include "gameplay/villains/GroundVillain.h"
+#include "gameplay/villains/TEMP_TESTS.h"
 
 void RegisterLevelPlay() {
     PowerOverlay::Register();

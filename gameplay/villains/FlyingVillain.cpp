@@ -57,12 +57,6 @@ void VillainGizmund::afterChase(float dt) {
     _time = firstShown ? engine::Random::Range(0.5f, 1.f) : engine::Random::Range(2.f, 4.f);
 }
 
-void TEMP_TESTS::Update() {
-    engine::Vector3 p = transform().position();
-    p.x -= 2 * engine::Time::deltaTime();
-    transform().SetPosition(p);
-}
-
 namespace {
 template <class T>
 void FlyerFields(engine::reflect::Type<T>& t) {
@@ -84,5 +78,3 @@ void VillainGizmund::Register() {
     FlyerFields(t);
     t.Field("head1", &VillainGizmund::head1).Field("head2", &VillainGizmund::head2);
 }
-
-void TEMP_TESTS::Register() { engine::reflect::Type<TEMP_TESTS>("TEMP_TESTS").Base<engine::Behaviour>(); }

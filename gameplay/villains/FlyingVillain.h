@@ -44,10 +44,3 @@ protected:
     void placed() override;
     void afterChase(float dt) override;
 };
-
-// Moves its object left at 2 units/s.
-class TEMP_TESTS : public engine::Behaviour {
-public:
-    void Update() override;
-    static void Register();
-};

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/heroes/PowerOverlay.h"
 #include "gameplay/heroes/Swiftail.h"
 #include "tests/gameplay/play/LevelPlayFixture.h"
@@ -161,6 +163,33 @@ TEST_F(HeroTest, StumbleRunsOnGameTimeAndFreezesWhilePaused) {
     EXPECT_LE(hero->_stumbleTime, 0.f);
     EXPECT_FALSE(HazardsIgnored());
     EXPECT_FALSE(DuskletsIgnored());
+}
+
+TEST_F(HeroTest, HeroBlinksWhileStumblingAndInThePowerUpsLastSecondAndAHalf) {
+    json hero = Hero(0);
+    hero["components"].push_back({{"type", "SpriteRenderer"}});
+    Load({Camera(), Ground(-50, 2000), hero});
+    auto* h = Find<Swiftail>("Hero");
+    auto* r = h->GetComponent<engine::render::Renderer>();
+    auto alphas = [&](int frames) {
+        std::set<float> seen;
+        for (int f = 0; f < frames; ++f) {
+            Frames(1);
+            seen.insert(r->material().color.a);
+        }
+        return seen;
+    };
+    h->StumbleCharacter(true);
+    EXPECT_EQ(alphas(20), (std::set<float>{0.5f, 1.f}));
+    alphas(40);
+    EXPECT_FLOAT_EQ(r->material().color.a, 1.f);
+    EXPECT_EQ(alphas(20), std::set<float>{1.f});
+    h->startPowerUp();
+    EXPECT_EQ(alphas(420), std::set<float>{1.f}) << "steady until 1.5 s remain";
+    EXPECT_EQ(alphas(60), (std::set<float>{0.5f, 1.f}));
+    alphas(30);
+    EXPECT_FLOAT_EQ(h->_powerTime, 0.f);
+    EXPECT_FLOAT_EQ(r->material().color.a, 1.f);
 }
 
 TEST_F(HeroTest, ShieldLastsItsOverlayTimeOnGameTimeAndEndsInAMagnet) {
