@@ -180,7 +180,8 @@ void HeroController::applyCollisionSwitches() {
 // --- health and death ---
 
 int HeroController::TakeDamage(int value) {
-    if (_isDead) return currentHealth;
+    // The first physics step (and its contacts) comes before the hero's start.
+    if (_isDead || !_setUp) return currentHealth;
     engine::Log::Info("TAKE DAMAGE : " + std::to_string(value));
     currentHealth -= value;
     if (currentHealth <= 0) KillHero();

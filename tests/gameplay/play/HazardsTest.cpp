@@ -109,6 +109,18 @@ TEST_F(HazardsTest, TwoHazardsInOneStepKillTheLastHealthPointOnce) {
     EXPECT_EQ(hero->currentHealth, 0);
 }
 
+TEST_F(HazardsTest, HazardUnderTheHerosStartDoesNotKillItBeforeItHasStarted) {
+    EventManager::OnHazardCollected.Add([this] {
+        if (auto* hero = Find<Swiftail>("Hero")) hero->TakeDamage(1);
+    });
+    Load({Camera(), Ground(-50, 200), Hero(0, {{"MaxHealth", 1}}), Hazard("Under", "GENERIC", 0)});
+    auto* hero = Find<Swiftail>("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hazards, 1) << "reported in the first physics step";
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(hero->currentHealth, 1);
+}
+
 TEST_F(HazardsTest, RobotZoneLatchesUntilTheHeroHasPassedItsRightEnd) {
     json robot = {{"name", "Robot"}, {"position", {30, 0, 0}},
                   {"components", {{{"type", "HazardRobot"}, {"bodyBase", {{"ref", 21}}}, {"bodyFeet", {{"ref", 22}}}}}},
