@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Register.h"
 #include "framework/FrameworkRegister.h"
+#include "frontend/FrontendRegister.h"
 #include "gameplay/GameplayRegister.h"
 #include "gameplay/level/LevelPlayRegister.h"
 #include "localisation/LocalisationRegister.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterGameplay();
     RegisterLevelPlay();
     Orvex::MonetisationManager::Register();
+    RegisterFrontend();
 }
 
 } // namespace game

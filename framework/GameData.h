@@ -1,7 +1,10 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
 #include "framework/AbstractService.h"
+
+class UIConfig;
 
 // The game's data service (GameService::Data).
 class GameData : public Brackenfold::AbstractService {
@@ -11,4 +14,12 @@ public:
     std::atomic<bool> CanUseAnalytics{false};
 
     void Setup() override {}
+
+    // The interface font presets "UI/UIConfig", loaded on first use and kept; null (logged
+    // once) when the asset is missing or unreadable.
+    std::shared_ptr<const ::UIConfig> UIConfig();
+
+private:
+    std::shared_ptr<const ::UIConfig> _uiConfig;
+    bool _uiConfigLoaded = false;
 };

@@ -127,7 +127,9 @@ protected:
         std::istringstream lines(engine::ReadFile(analytics.File()).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             const ordered_json j = ordered_json::parse(line, nullptr, false);
-            if (j.is_object()) out.push_back({j.value("event", ""), j.value("parameters", ordered_json::object())});
+            // The game manager's own app events share the file; these tests read the advert events.
+            if (!j.is_object() || j.value("event", "").rfind("app_", 0) == 0) continue;
+            out.push_back({j.value("event", ""), j.value("parameters", ordered_json::object())});
         }
         return out;
     }
