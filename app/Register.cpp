@@ -10,6 +10,7 @@
 #include "framework/FrameworkRegister.h"
 #include "frontend/FrontendRegister.h"
 #include "gameplay/GameplayRegister.h"
+#include "gameplay/LevelRegister.h"
 #include "gameplay/level/LevelPlayRegister.h"
 #include "localisation/LocalisationRegister.h"
 #include "monetisation/MonetisationRegister.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterLocalisation();
     RegisterGameplay();
     RegisterLevelPlay();
+    RegisterLevel();
     Orvex::MonetisationManager::Register();
     RegisterFrontend();
 }
