@@ -55,7 +55,9 @@ void ApplyHeader(GameObject& go, const json& e, LoadContext& ctx) {
     ApplyTransform(go, e, ctx);
 }
 
-void ApplyComponent(GameObject& go, const json& c, LoadContext& ctx) {
+// `fromTemplate`: the template's own components not yet overridden; an entry of the same type
+// overrides the first of them, every other entry adds a component.
+void ApplyComponent(GameObject& go, const json& c, LoadContext& ctx, std::vector<Component*>& fromTemplate) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
         ctx.Error("component entry without a type");
         return;
@@ -68,8 +70,12 @@ void ApplyComponent(GameObject& go, const json& c, LoadContext& ctx) {
         return;
     }
     Component* comp = nullptr;
-    for (auto& existing : go.components())
-        if (existing->Type() == type) { comp = existing.get(); break; }
+    for (auto it = fromTemplate.begin(); it != fromTemplate.end(); ++it)
+        if ((*it)->Type() == type) {
+            comp = *it;
+            fromTemplate.erase(it);
+            break;
+        }
     if (!comp) comp = go.AddComponent(typeName);
     if (!comp) return;
     for (auto& [key, value] : c.items()) {
@@ -111,6 +117,7 @@ GameObject* BuildObject(const json& e, LoadContext& ctx, GameObject* parent, int
         return nullptr;
     }
     GameObject* go = nullptr;
+    std::vector<Component*> fromTemplate;
     if (auto it = e.find("template"); it != e.end()) {
         std::string path = it->is_string() ? it->get<std::string>() : std::string();
         auto prefab = path.empty() ? nullptr : assets::Resources::Load<assets::Prefab>(path);
@@ -120,6 +127,8 @@ GameObject* BuildObject(const json& e, LoadContext& ctx, GameObject* parent, int
             LoadContext inner(prefab->path);
             go = BuildObject(prefab->root, inner, parent, depth + 1);
             inner.ResolveDeferred();
+            if (go)
+                for (auto& comp : go->components()) fromTemplate.push_back(comp.get());
         }
     }
     if (!go) go = World::Current().CreateObject("GameObject", parent);
@@ -133,7 +142,7 @@ GameObject* BuildObject(const json& e, LoadContext& ctx, GameObject* parent, int
         else
             for (auto& c : *it) {
                 ctx.SetObjectName(go->name());
-                ApplyComponent(*go, c, ctx);
+                ApplyComponent(*go, c, ctx, fromTemplate);
             }
     }
     if (auto it = e.find("children"); it != e.end()) {

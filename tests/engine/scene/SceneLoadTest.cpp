@@ -73,6 +73,28 @@ TEST_F(SceneLoadTest, ReferencesTransformsAndTemplatesRoundTrip) {
     EXPECT_EQ(spawned->GetComponent<Probe>()->counter, 5);
 }
 
+TEST_F(SceneLoadTest, TwoEntriesOfOneTypeMakeTwoComponentsAndOverrideTemplateOnesInTurn) {
+    WriteResource("Prefabs/Pair.json", json{{"object", {{"name", "Pair"},
+        {"components", {{{"type", "Probe"}, {"counter", 1}}, {{"type", "Probe"}, {"counter", 2}}}}}}}.dump());
+    WriteScene("Two", {{"objects", {
+        {{"name", "plain"}, {"components", {{{"type", "Probe"}, {"counter", 7}}, {{"type", "Probe"}, {"counter", 8}}}}},
+        {{"name", "inst"}, {"template", "Prefabs/Pair"},
+         {"components", {{{"type", "Probe"}, {"speed", 3}}, {{"type", "Probe"}, {"speed", 4}}, {{"type", "Probe"}, {"counter", 9}}}}},
+    }}});
+    ASSERT_TRUE(scene::SceneManager::LoadSceneNow("Two"));
+    auto plain = GameObject::Find("plain")->GetComponents<Probe>();
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0]->counter, 7);
+    EXPECT_EQ(plain[1]->counter, 8);
+    auto inst = GameObject::Find("inst")->GetComponents<Probe>();
+    ASSERT_EQ(inst.size(), 3u);
+    EXPECT_EQ(inst[0]->counter, 1);
+    EXPECT_FLOAT_EQ(inst[0]->speed, 3.f);
+    EXPECT_EQ(inst[1]->counter, 2);
+    EXPECT_FLOAT_EQ(inst[1]->speed, 4.f);
+    EXPECT_EQ(inst[2]->counter, 9);
+}
+
 struct BadCase {
     const char* label;
     json objects;
