@@ -1,6 +1,7 @@
 #include "app/Register.h"
 
 #include "audio/AudioRegister.h"
+#include "debugserver/DebugServerRegister.h"
 #include "engine/anim/Register.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/Register.h"
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterLevel();
     Orvex::MonetisationManager::Register();
     RegisterFrontend();
+    Brackenfold::DebugServer::Register();
 }
 
 } // namespace game

@@ -103,12 +103,14 @@ public:
     }
     template <class C, class R, class A>
     Type& Method(std::string name, R (C::*fn)(A)) {
-        return AddMethod(std::move(name), 1, [fn](Component& c, const std::any& arg) {
+        AddMethod(std::move(name), 1, [fn](Component& c, const std::any& arg) {
             std::decay_t<A> value{};
             if (arg.has_value() && !detail::AnyTo(arg, value)) return false;
             detail::RunAndKeep<R>(c, [&] { return (static_cast<T&>(c).*fn)(value); });
             return true;
         });
+        info_.methods.back().argType = std::type_index(typeid(std::decay_t<A>));
+        return *this;
     }
 
     // Marks the method registered last (e.g. as a debug command).

@@ -36,6 +36,7 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     int arity = 0;                       // 0 or 1
+    std::type_index argType = typeid(void); // the argument's decayed type when arity is 1
     std::vector<std::string> attributes; // e.g. a debug-command marker
     // Calls the method; the argument is ignored for arity 0. False when the argument's type
     // does not fit.

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Brackenfold::DebugServer {
+
+// Registers the debug server's components with the type registry.
+void Register();
+
+} // namespace Brackenfold::DebugServer
