@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 
 void DynamicImage::Register() {
-    engine::reflect::Type<DynamicImage>("DynamicImage").Base<engine::Behaviour>().Field("id", &DynamicImage::id);
+    engine::reflect::Type<DynamicImage>("DynamicImage").Base<engine::Behaviour>().Field("imageId", &DynamicImage::id);  // "id" is the scene format's own key
 }
 
 void DynamicImage::Start() {

@@ -9,7 +9,7 @@
 void DynamicText::Register() {
     engine::reflect::Type<DynamicText>("DynamicText")
         .Base<engine::Behaviour>()
-        .Field("id", &DynamicText::id)
+        .Field("textId", &DynamicText::id)  // "id" is the scene format's own key
         .Field("defaultFont", &DynamicText::defaultFont)
         .Field("lastUsedText", &DynamicText::lastUsedText)
         .Field("textbox", &DynamicText::textbox);

@@ -69,10 +69,10 @@ void LocalisedText::Register() {
 }
 
 void LocalisedText::GetComponents() {
-    for (auto* text : gameObject().GetComponents<engine::ui::Text>()) {
-        if (!text->richText && !textbox) textbox = text;
-        if (text->richText && !richTextBox) richTextBox = text;
-    }
+    auto* text = gameObject().GetComponent<engine::ui::Text>();
+    if (!text) return;
+    auto& slot = text->richText ? richTextBox : textbox;
+    if (!slot) slot = text;
 }
 
 void LocalisedText::ShowText(const std::string& text) {

@@ -45,7 +45,8 @@ private:
     Brackenfold::CMS::CMSEvent::Scoped _languageChanged;
 };
 
-// A text by key on the object's plain UI text and its rich UI text, either or both.
+// A text by key on a plain UI text and a rich UI text, either or both. The object's own text
+// fills the slot of its kind; the other may be set in the scene.
 class LocalisedText : public LocalisedTextBase {
 public:
     static void Register();
