@@ -13,5 +13,11 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" "${launcher[@]}" >&2
 fi
-cmake --build "$dir" -j"$(nproc)" >&2
+# One compile job per core, but no more than the free memory carries (about 1.2 GB a job).
+avail_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+jobs=$(nproc)
+by_mem=$(( avail_kb / 1200000 ))
+if [ "$by_mem" -lt "$jobs" ]; then jobs=$by_mem; fi
+if [ "$jobs" -lt 2 ]; then jobs=2; fi
+cmake --build "$dir" -j"$jobs" >&2
 echo "$dir"
