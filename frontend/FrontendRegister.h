@@ -1,3 +1,4 @@
 #pragma once
 
+// Registers the front end's screens, buttons and widgets.
 void RegisterFrontend();

@@ -25,6 +25,10 @@ public:
     bool AllowSoundEffects() const { return _allowEffects; }
     void set_AllowSoundEffects(bool allow) { _allowEffects = allow; }
 
+    // The switches as they stand for the run, also before a facade of the scene has started.
+    static bool MusicAllowed() { return _allowMusic; }
+    static bool SoundEffectsAllowed() { return _allowEffects; }
+
     // A fresh run: both switches on, no facade in charge.
     static void ResetForRun();
 

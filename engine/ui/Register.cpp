@@ -3,6 +3,7 @@
 #include "engine/reflect/Type.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycasters.h"
@@ -107,6 +108,16 @@ void Register() {
         .Property("text", &InputField::text, &InputField::set_text)
         .Field("onValueChanged", &InputField::onValueChanged)
         .Field("onEndEdit", &InputField::onEndEdit);
+    Type<EventTrigger>("EventTrigger")
+        .Base<Behaviour>()
+        .Field("pointerEnter", &EventTrigger::pointerEnter)
+        .Field("pointerExit", &EventTrigger::pointerExit)
+        .Field("pointerDown", &EventTrigger::pointerDown)
+        .Field("pointerUp", &EventTrigger::pointerUp)
+        .Field("pointerClick", &EventTrigger::pointerClick)
+        .Field("beginDrag", &EventTrigger::beginDrag)
+        .Field("drag", &EventTrigger::drag)
+        .Field("endDrag", &EventTrigger::endDrag);
 }
 
 } // namespace engine::ui

@@ -117,7 +117,13 @@ protected:
     void CopyShippedScene(const std::string& name) {
         const auto text = engine::ReadFile(fs::path(GAME_SOURCE_DIR) / "content/assets/scenes" / (name + ".json"));
         ASSERT_TRUE(text) << name;
-        WriteScene(name, json::parse(*text));
+        json scene = json::parse(*text);
+        // These tests start the manager themselves, in the splash screen's place.
+        json kept = json::array();
+        for (const json& o : scene.value("objects", json::array()))
+            if (o.value("name", "") != "Splash") kept.push_back(o);
+        scene["objects"] = kept;
+        WriteScene(name, scene);
     }
 
     // Every event the analytics stand-in has written, in order.

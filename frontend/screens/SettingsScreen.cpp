@@ -1,0 +1,38 @@
+#include "frontend/screens/SettingsScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "frontend/CrossPromotionLink.h"
+#include "frontend/screens/ParentalGate.h"
+
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* g = go.get()) g->SetActive(shown);
+}
+} // namespace
+
+void SettingsScreen::OnEnable() {
+    _opened = CrossPromotionLink::PromoToolOpened.Add(this, &SettingsScreen::PromoToolOpened);
+    _closed = CrossPromotionLink::PromoToolClosed.Add(this, &SettingsScreen::PromoToolClosed);
+    ShowCPT();
+}
+
+void SettingsScreen::OnDisable() {
+    CrossPromotionLink::PromoToolOpened.Remove(_opened);
+    CrossPromotionLink::PromoToolClosed.Remove(_closed);
+    if (crossPromoTool && hideCPT) SetShown(crossPromoTool, false);
+}
+
+void SettingsScreen::PromoToolOpened() { SetShown(blockade, true); }
+
+void SettingsScreen::PromoToolClosed() { SetShown(blockade, false); }
+
+void SettingsScreen::ShowCPT() { SetShown(crossPromoTool, true); }
+
+void SettingsScreen::OpenParentalGate(std::function<void()> callback) {
+    if (ParentalGate* gate = pGate.get()) {
+        gate->currentCallback = std::move(callback);
+        gate->gameObject().SetActive(true);
+        gate->generateQuestion();
+    }
+    SetShown(crossPromoTool, false);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "framework/MulticastEvent.h"
+
+class ParentalGate;
+
+// The settings pane: shows the cross-promotion button while open and covers itself with
+// `blockade` while the tool's page is open.
+class SettingsScreen final : public engine::Behaviour {
+public:
+    bool hideCPT = true;
+    engine::Ref<engine::GameObject> blockade;
+    engine::Ref<engine::GameObject> crossPromoTool;
+    engine::Ref<ParentalGate> pGate;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void PromoToolOpened();
+    void PromoToolClosed();
+    void ShowCPT();
+    void OpenParentalGate(std::function<void()> callback);
+
+private:
+    Brackenfold::SubscriptionId _opened = 0;
+    Brackenfold::SubscriptionId _closed = 0;
+};
