@@ -1,6 +1,7 @@
 #include "app/Register.h"
 
 #include "audio/AudioRegister.h"
+#include "crosspromotion/CrossPromotionRegister.h"
 #include "debugserver/DebugServerRegister.h"
 #include "engine/anim/Register.h"
 #include "engine/audio/AudioModule.h"
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterLevelPlay();
     RegisterLevel();
     Orvex::MonetisationManager::Register();
+    Orvex::CrossPromotion::Register();
     RegisterFrontend();
     Brackenfold::DebugServer::Register();
 }
