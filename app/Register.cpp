@@ -11,7 +11,9 @@
 #include "engine/ui/Register.h"
 #include "framework/FrameworkRegister.h"
 #include "frontend/FrontendRegister.h"
+#include "frontend/levelselect/LevelSelectRegister.h"
 #include "gameplay/GameplayRegister.h"
+#include "gameplay/bonus/BonusScreensRegister.h"
 #include "gameplay/LevelRegister.h"
 #include "gameplay/level/LevelPlayRegister.h"
 #include "localisation/LocalisationRegister.h"
@@ -36,6 +38,8 @@ void RegisterAll() {
     Orvex::MonetisationManager::Register();
     Orvex::CrossPromotion::Register();
     RegisterFrontend();
+    RegisterLevelSelect();
+    RegisterBonusScreens();
     Brackenfold::DebugServer::Register();
 }
 
