@@ -8,6 +8,17 @@
 #include "gameplay/backgrounds/BackgroundParallaxGrapplo.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/camera/CameraFollowVillain.h"
+#include "gameplay/heroes/CharacterCostumeChanger.h"
+#include "gameplay/heroes/Grapplo.h"
+#include "gameplay/heroes/Skywren.h"
+#include "gameplay/heroes/TrailBobber.h"
+#include "gameplay/objects/DestructableObject.h"
+#include "gameplay/objects/EndlessLevelController.h"
+#include "gameplay/objects/FloatingPlatform.h"
+#include "gameplay/objects/LevelModule.h"
+#include "gameplay/objects/NightObject.h"
+#include "gameplay/objects/SecretArea.h"
+#include "gameplay/objects/TutorialObject.h"
 
 void RegisterLevel() {
     CameraFollow::Register();  // before its villain-following subclass
@@ -19,4 +30,15 @@ void RegisterLevel() {
     BackgroundGroupScroller::Register();
     BackgroundGroupScrollerEndless::Register();
     BackgroundParallaxGrapplo::Register();
+    Skywren::Register();
+    Grapplo::Register();
+    Assets::scripts::game::controllers::TrailBobber::Register();
+    CharacterCostumeChanger::Register();
+    NightObject::Register();
+    DestructableObject::Register();
+    LevelModule::Register();
+    EndlessLevelController::Register();
+    FloatingPlatform::Register();
+    SecretArea::Register();
+    TutorialObject::Register();
 }

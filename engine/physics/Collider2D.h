@@ -29,6 +29,10 @@ public:
 
     ~Collider2D() override;
 
+    // Surface friction against other colliders (Box2D mixes the two by their geometric mean);
+    // read when the collider's shapes are built.
+    float friction = 0.4f;
+
     bool isTrigger() const { return isTrigger_; }
     // A trigger reports overlaps and does not push. Safe at any time, also in a contact callback.
     void set_isTrigger(bool on);

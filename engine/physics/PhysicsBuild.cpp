@@ -161,7 +161,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
 
     b2FixtureDef fd;
     fd.density = 1;
-    fd.friction = 0.4f;
+    fd.friction = c.friction;
     fd.restitution = 0;
     fd.isSensor = c.isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);

@@ -22,6 +22,7 @@ void Register() {
         .Property("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::set_angularVelocity);
     Type<Collider2D>("Collider2D")
         .Base<Behaviour>()
+        .Field("friction", &Collider2D::friction)
         .Property("isTrigger", &Collider2D::isTrigger, &Collider2D::set_isTrigger)
         .Property("offset", &Collider2D::offset, &Collider2D::set_offset);
     Type<BoxCollider2D>("BoxCollider2D").Base<Collider2D>().Property("size", &BoxCollider2D::size, &BoxCollider2D::set_size);
