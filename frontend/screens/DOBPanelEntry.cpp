@@ -23,12 +23,12 @@ int DOBPanelEntry::CurrentYear() {
     return local.tm_year + 1900;
 }
 
-std::optional<long long> DOBPanelEntry::ParseYear(std::string_view text) {
+std::optional<int> DOBPanelEntry::ParseYear(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    long long value = 0;
+    int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -42,9 +42,9 @@ void DOBPanelEntry::HandleSubmitDOB() {
         handleFail();
         return;
     }
-    const std::optional<long long> year = ParseYear(text);
+    const std::optional<int> year = ParseYear(text);
     if (!year) return;
-    // Wide arithmetic: any whole number the field holds gives an age without overflow.
+    // Wide arithmetic: no year the field can hold overflows the age.
     const long long age = static_cast<long long>(CurrentYear()) - *year;
     if (age >= minAge && age <= maxAge)
         handleSuccess();

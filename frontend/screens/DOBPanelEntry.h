@@ -30,8 +30,8 @@ public:
 
     // The device's current year, local time.
     static int CurrentYear();
-    // A whole number (surrounding spaces allowed), or none.
-    static std::optional<long long> ParseYear(std::string_view text);
+    // A whole number that fits an int (surrounding spaces and a sign allowed), or none.
+    static std::optional<int> ParseYear(std::string_view text);
 
 private:
     std::optional<std::string> _storedScreen;

@@ -1,0 +1,148 @@
+#include "frontend/ScreenFixture.h"
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/InputField.h"
+#include "frontend/screens/AgeGateButtons.h"
+#include "frontend/screens/DOBPanelEntry.h"
+#include "frontend/screens/LandingController.h"
+#include "frontend/screens/SettingsButton.h"
+
+namespace {
+using engine::GameObject;
+using engine::Vector2;
+using engine::scene::SceneManager;
+
+constexpr Vector2 kSettingsButton{140, 960};
+constexpr Vector2 kPrivacyButton{710, 540};
+constexpr Vector2 kMoreAppsButton{1210, 740};
+constexpr Vector2 kGateOk{960, 320};
+
+class LandingTest : public fetest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        CopyShipped("scenes/Landing.json");
+        CopyShipped("Resources/UI/DOBPanel.json");
+    }
+    void OpenLanding() {
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Landing"));
+        Step(2);
+    }
+    static GameObject* Pane() { return Named("SettingsPane"); }
+    static DOBPanelEntry* Panel() { return GameObject::FindObjectOfType<DOBPanelEntry>(); }
+    void EnterYear(int year) {
+        DOBPanelEntry* panel = Panel();
+        ASSERT_NE(panel, nullptr);
+        panel->DOBInput->set_text(std::to_string(year));
+        Tap(kGateOk);
+    }
+};
+
+TEST_F(LandingTest, TheFirstStartTriggerIsAskedForOnceAnInstallation) {
+    OpenLanding();
+    EXPECT_EQ(manager->triggers, (std::vector<std::string>{"AppStart/"}));
+    EXPECT_EQ(engine::platform::Platform::Prefs().GetInt(LandingController::ADS_POPUP_KEY), 1);
+    EXPECT_EQ(GameManager::CurrentActiveScreen, "Landing");
+
+    OpenLanding();   // back on the landing in the same run
+    // A later run reads the stored key afresh.
+    const auto file = engine::platform::Platform::Prefs().File();
+    engine::platform::Platform::SetPrefs(std::make_unique<engine::platform::Preferences>(file));
+    OpenLanding();
+    EXPECT_EQ(manager->triggers.size(), 1u);
+}
+
+struct BackCase {
+    const char* name;
+    bool paneMissing;
+    bool paneOpen;
+    bool gateOpen;
+    int quits;
+    bool paneAfter;
+    bool gateAfter;
+};
+
+class LandingBackKey : public LandingTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(LandingBackKey, QuitsOrClosesTheInnermostOpenPart) {
+    const BackCase& c = GetParam();
+    OpenLanding();
+    auto* landing = GameObject::FindObjectOfType<LandingController>();
+    ASSERT_NE(landing, nullptr);
+    GameObject* gate = landing->ParentalGate.get();
+    ASSERT_NE(gate, nullptr);
+    if (c.paneOpen) Tap(kSettingsButton);
+    if (c.gateOpen) gate->SetActive(true);
+    if (c.paneMissing) landing->SettingsPane = nullptr;
+    const std::string screen = GameManager::CurrentActiveScreen;
+
+    BackKey();
+    EXPECT_EQ(quits, c.quits);
+    EXPECT_EQ(Pane() != nullptr, c.paneAfter);
+    EXPECT_EQ(gate->activeSelf(), c.gateAfter);
+    EXPECT_EQ(GameManager::CurrentActiveScreen, screen) << "the back key keeps the screen name";
+    if (c.paneOpen && !c.paneAfter) {
+        EXPECT_EQ(landing->SettingsButton->state, Assets::scripts::ui::BUTTONSTATE::DEFAULT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LandingBackKey,
+                         ::testing::Values(BackCase{"PaneClosed", false, false, false, 1, false, false},
+                                           BackCase{"NoPane", true, false, false, 1, false, false},
+                                           BackCase{"PaneAndGateOpen", false, true, true, 0, true, false},
+                                           BackCase{"PaneOpen", false, true, false, 0, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LandingTest, ThePrivacyPageOpensOnlyAfterAPassedYearOfBirthGate) {
+    OpenLanding();
+    Tap(kSettingsButton);
+    ASSERT_NE(Pane(), nullptr);
+    EXPECT_EQ(GameManager::CurrentActiveScreen, "Settings");
+
+    Tap(kPrivacyButton);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(GameManager::CurrentActiveScreen, "Parental_Gate");
+    EnterYear(DOBPanelEntry::CurrentYear() - 17);
+    EXPECT_TRUE(log->Contains("AGE GATE FAIL"));
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_TRUE(links.empty());
+    EXPECT_EQ(GameManager::CurrentActiveScreen, "Settings");
+
+    // A double tap makes one panel, and its one right answer opens the page once.
+    Tap(kPrivacyButton);
+    Tap(kPrivacyButton);
+    EXPECT_EQ(GameObject::FindObjectsOfType<DOBPanelEntry>().size(), 1u);
+    EXPECT_TRUE(links.empty());
+    EnterYear(DOBPanelEntry::CurrentYear() - 30);
+    EXPECT_EQ(links, (std::vector<std::string>{OutsidePages::PrivacyPage()}));
+    EXPECT_EQ(Panel(), nullptr);
+    Tap(kGateOk);
+    EXPECT_EQ(links.size(), 1u);
+}
+
+TEST_F(LandingTest, TheBackKeyClosesAnOpenGateWithoutPassingIt) {
+    OpenLanding();
+    Tap(kSettingsButton);
+    Tap(kPrivacyButton);
+    ASSERT_NE(Panel(), nullptr);
+    BackKey();
+    EXPECT_EQ(Pane(), nullptr);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(links.empty());
+    BackKey();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(links.empty());
+}
+
+TEST_F(LandingTest, MoreAppsShowsItsPanelAfterTheGate) {
+    OpenLanding();
+    Tap(kSettingsButton);
+    Tap(kMoreAppsButton);
+    EXPECT_EQ(Named("MoreAppsPanel"), nullptr);
+    EnterYear(DOBPanelEntry::CurrentYear() - 40);
+    EXPECT_NE(Named("MoreAppsPanel"), nullptr);
+    EXPECT_TRUE(links.empty());
+}
+
+} // namespace
