@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "debugserver/Console.h"
+#include "debugserver/RequestContext.h"
 
 namespace Brackenfold::DebugServer {
 namespace {
@@ -14,22 +15,11 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::vector<std::string> SplitAtSpaces(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(' ', start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 } // namespace
 
 void CommandTree::Add(std::shared_ptr<CommandAttribute> command) {
     CommandTree* node = this;
-    for (const std::string& word : SplitAtSpaces(Lower(command->m_command))) {
+    for (const std::string& word : SplitAt(Lower(command->m_command), ' ')) {
         auto& child = node->m_subcommands[word];
         if (!child) child = std::make_unique<CommandTree>();
         node = child.get();
@@ -71,7 +61,7 @@ void CommandTree::Run(const std::string& commandLine) {
 }
 
 std::string CommandTree::Complete(const std::string& partial) const {
-    return complete(SplitAtSpaces(partial), 0, "");
+    return complete(SplitAt(partial, ' '), 0, "");
 }
 
 std::string CommandTree::complete(const std::vector<std::string>& words, std::size_t i, const std::string& result) const {

@@ -52,17 +52,6 @@ std::any ConvertArgument(const std::string& text, std::type_index type) {
     throw BadRequest("argument \"" + text + "\" does not fit " + ShortTypeName(type));
 }
 
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(',', start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 } // namespace
 
 void DebugServer::FileHandler(RequestContext& context, bool download) {
@@ -109,7 +98,7 @@ void DebugServer::GetAllFunctions(RequestContext& context) {
 void DebugServer::CallFunction(RequestContext& context) {
     auto command = context.Query("command");
     if (!command) throw BadRequest("no \"command\" query");
-    std::vector<std::string> pieces = SplitAtCommas(UnescapeDataString(*command));
+    std::vector<std::string> pieces = SplitAt(UnescapeDataString(*command), ',');
     const std::string name = pieces.front();
     if (name.empty()) return;
     const std::vector<std::string> args(pieces.begin() + 1, pieces.end());

@@ -3,6 +3,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/platform/HttpListener.h"
 
@@ -39,5 +40,8 @@ public:
 
 // Decodes %XX escapes; an incomplete or non-hex escape stays as it is.
 std::string UnescapeDataString(const std::string& text);
+
+// Pieces between every `separator` (n separators give n + 1 pieces, empty ones included).
+std::vector<std::string> SplitAt(const std::string& text, char separator);
 
 } // namespace Brackenfold::DebugServer
