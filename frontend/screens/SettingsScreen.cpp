@@ -1,7 +1,7 @@
 #include "frontend/screens/SettingsScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "frontend/CrossPromotionLink.h"
+#include "crosspromotion/CrossPromotionalToolManager.h"
 #include "frontend/screens/ParentalGate.h"
 
 namespace {
@@ -11,14 +11,20 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 } // namespace
 
 void SettingsScreen::OnEnable() {
-    _opened = CrossPromotionLink::PromoToolOpened.Add(this, &SettingsScreen::PromoToolOpened);
-    _closed = CrossPromotionLink::PromoToolClosed.Add(this, &SettingsScreen::PromoToolClosed);
+    _tool = Orvex::CrossPromotion::CrossPromotionalToolManager::Instance();
+    if (auto* tool = _tool.get()) {
+        _opened = tool->PromoToolOpened.Add(this, &SettingsScreen::PromoToolOpened);
+        _closed = tool->PromoToolClosed.Add(this, &SettingsScreen::PromoToolClosed);
+    }
     ShowCPT();
 }
 
 void SettingsScreen::OnDisable() {
-    CrossPromotionLink::PromoToolOpened.Remove(_opened);
-    CrossPromotionLink::PromoToolClosed.Remove(_closed);
+    if (auto* tool = _tool.get()) {
+        tool->PromoToolOpened.Remove(_opened);
+        tool->PromoToolClosed.Remove(_closed);
+    }
+    _tool.reset();
     if (crossPromoTool && hideCPT) SetShown(crossPromoTool, false);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/MulticastEvent.h"
 
 class ParentalGate;
+namespace Orvex::CrossPromotion { class CrossPromotionalToolManager; }
 
 // The settings pane: shows the cross-promotion button while open and covers itself with
 // `blockade` while the tool's page is open.
@@ -25,6 +26,7 @@ public:
     void OpenParentalGate(std::function<void()> callback);
 
 private:
+    engine::Ref<Orvex::CrossPromotion::CrossPromotionalToolManager> _tool;
     Brackenfold::SubscriptionId _opened = 0;
     Brackenfold::SubscriptionId _closed = 0;
 };

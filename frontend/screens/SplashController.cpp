@@ -15,7 +15,7 @@
 #include "framework/BaseAppController.h"
 #include "framework/GameData.h"
 #include "framework/GameService.h"
-#include "frontend/CrossPromotionLink.h"
+#include "crosspromotion/CrossPromotionalToolManager.h"
 #include "gameplay/GameManager.h"
 #include "monetisation/MonetisationManager.h"
 
@@ -37,10 +37,8 @@ void SplashController::Awake() {
 
 void SplashController::Start() {
     Log::Info("Splash 1");
-    if (CrossPromotionLink::Setup)
-        CrossPromotionLink::Setup("Google", MORE_APPS_LABEL, GATE_QUESTION);
-    else
-        Log::Info("Splash: no cross-promotion tool to set up");
+    if (auto* tool = Orvex::CrossPromotion::CrossPromotionalToolManager::Instance())
+        tool->Setup(Orvex::CrossPromotion::PromotionalToolPlatform::Google, MORE_APPS_LABEL, GATE_QUESTION);
     Log::Info("Splash 2");
     StartAnalyticsCheck();
     Log::Info("Splash 3");
