@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "crosspromotion/CrossPromotionalToolManager.h"
 #include "framework/Services.h"
 #include "frontend/levelselect/HeroIndex.h"
 #include "gameplay/GameManager.h"
@@ -24,6 +25,11 @@ void LevelSelectController::Start() {
         GameManager::CurrentActiveScreen = screen;
         GameManager::TrackEvent("app_screen", "Screen", screen);
     }
+    if (auto* tool = Orvex::CrossPromotion::CrossPromotionalToolManager::Instance()) {
+        _tool = tool;
+        _toolOpened = tool->PromoToolOpened.Add(this, &LevelSelectController::PromoToolOpened);
+        _toolClosed = tool->PromoToolClosed.Add(this, &LevelSelectController::PromoToolClosed);
+    }
     if (auto* cms = Brackenfold::Services::CMS())
         _languageListener = cms->EventLanguageChanged.Add(this, &LevelSelectController::SetChapterTitleText);
 }
@@ -31,6 +37,11 @@ void LevelSelectController::Start() {
 void LevelSelectController::OnDestroy() {
     if (auto* cms = Brackenfold::Services::CMS(); cms && _languageListener) cms->EventLanguageChanged.Remove(_languageListener);
     _languageListener = 0;
+    // The tool's manager outlives screens; its accessor would make a new one, so only a live one is asked.
+    if (auto* tool = _tool.get()) {
+        tool->PromoToolOpened.Remove(_toolOpened);
+        tool->PromoToolClosed.Remove(_toolClosed);
+    }
 }
 
 void LevelSelectController::ChangeChapter(int direction) {

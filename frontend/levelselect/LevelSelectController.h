@@ -14,6 +14,8 @@
 // The level select screen with the card grid: chapter paging with wrap-around, the
 // background per chapter and hero, the localised chapter title, the screen name, the bonus
 // info panel, and a blocker while the "more apps" page is open.
+namespace Orvex::CrossPromotion { class CrossPromotionalToolManager; }
+
 class LevelSelectController final : public engine::Behaviour {
 public:
     int maxChapters = 4;
@@ -39,5 +41,6 @@ public:
     void PromoToolClosed();
 
 private:
-    Brackenfold::SubscriptionId _languageListener = 0;
+    Brackenfold::SubscriptionId _languageListener = 0, _toolOpened = 0, _toolClosed = 0;
+    engine::Ref<Orvex::CrossPromotion::CrossPromotionalToolManager> _tool;
 };

@@ -4,7 +4,13 @@
 #include "frontend/levelselect/CardBonus.h"
 #include "frontend/levelselect/CardChapter.h"
 #include "frontend/levelselect/CardNormal.h"
+#include "frontend/levelselect/CoverBonus.h"
+#include "frontend/levelselect/CoverFlow.h"
 #include "frontend/levelselect/LevelSelectController.h"
+#include "frontend/levelselect/NextChapterButton.h"
+#include "frontend/screens/CharSelectButton.h"
+#include "frontend/screens/CharSelectButtonMediator.h"
+#include "frontend/widgets/CommonButton.h"
 #include "frontend/screens/ScreenChapterSelect.h"
 
 namespace engine::reflect {
@@ -34,6 +40,13 @@ namespace {
 
 void RegisterScreens() {
     using engine::reflect::Type;
+    using namespace Assets::scripts::ui;
+    Type<CharSelectButtonMediator>("Assets::scripts::ui::CharSelectButtonMediator")
+        .Base<engine::Behaviour>()
+        .Field("charButtonList", &CharSelectButtonMediator::charButtonList)
+        .Field("SettingsPane", &CharSelectButtonMediator::SettingsPane)
+        .Field("SettingsButton", &CharSelectButtonMediator::SettingsButton)
+        .Method("notify", &CharSelectButtonMediator::notify);
     Type<ChaptersCard>("ChaptersCard")
         .Base<engine::Behaviour>()
         .Field("position", &ChaptersCard::position)
@@ -130,6 +143,10 @@ void RegisterCards() {
         .Method("ShowBonusUnlockAnimation", &LevelItemHolder::ShowBonusUnlockAnimation)
         .Method("ShowBonusCTAPanel", &LevelItemHolder::ShowBonusCTAPanel)
         .Method("RemoveLevelList", &LevelItemHolder::RemoveLevelList);
+    Type<NextChapterButton>("NextChapterButton")
+        .Base<CommonButton>()
+        .Field("levelSelectController", &NextChapterButton::levelSelectController)
+        .Field("direction", &NextChapterButton::direction);
     Type<LevelSelectController>("LevelSelectController")
         .Base<engine::Behaviour>()
         .Field("maxChapters", &LevelSelectController::maxChapters)
@@ -150,9 +167,80 @@ void RegisterCards() {
         .Method("PromoToolClosed", &LevelSelectController::PromoToolClosed);
 }
 
+void RegisterCoverFlow() {
+    using engine::reflect::Type;
+    using namespace Assets::scripts::ui;
+    Type<CoverFrame>("CoverFrame")
+        .Base<engine::Behaviour>()
+        .Field("FrameGlow", &CoverFrame::FrameGlow)
+        .Field("FrameBase", &CoverFrame::FrameBase)
+        .Field("FrameBacking", &CoverFrame::FrameBacking)
+        .Field("ColorBlueLight", &CoverFrame::ColorBlueLight)
+        .Field("ColorBlueDark", &CoverFrame::ColorBlueDark)
+        .Field("ColorYellow", &CoverFrame::ColorYellow)
+        .Field("ColorPurple", &CoverFrame::ColorPurple);
+    Type<LevelSelectButton>("Assets::scripts::ui::LevelSelectButton")
+        .Base<engine::Behaviour>()
+        .Field("buttonActive", &LevelSelectButton::buttonActive)
+        .Field("SettingsPane", &LevelSelectButton::SettingsPane);
+    Type<LevelLockedButton>("Assets::scripts::ui::LevelLockedButton")
+        .Base<engine::Behaviour>()
+        .Field("buttonActive", &LevelLockedButton::buttonActive)
+        .Field("SettingsPane", &LevelLockedButton::SettingsPane);
+    Type<Cover>("Cover")
+        .Base<engine::Behaviour>()
+        .Field("startButton", &Cover::startButton)
+        .Field("lockedButton", &Cover::lockedButton)
+        .Field("score", &Cover::score)
+        .Field("stars", &Cover::stars)
+        .Field("bonusSwiftail", &Cover::bonusSwiftail)
+        .Field("bonusGrappo", &Cover::bonusGrappo)
+        .Field("bonusSkywyn", &Cover::bonusSkywyn)
+        .Field("CoverDisplay", &Cover::CoverDisplay)
+        .Field("coverGreyscaleShader", &Cover::coverGreyscaleShader)
+        .Field("coverFrame", &Cover::coverFrame)
+        .Field("SettingsPane", &Cover::SettingsPane)
+        .Method("CoverLoadLevel", &Cover::CoverLoadLevel)
+        .Method("CoverHandleSelectLockedLevel", &Cover::CoverHandleSelectLockedLevel);
+    Type<CoverBonus>("CoverBonus")
+        .Base<Cover>()
+        .Field("progressBar", &CoverBonus::progressBar)
+        .Field("panelUnlocked", &CoverBonus::panelUnlocked)
+        .Field("panelLocked", &CoverBonus::panelLocked)
+        .Field("bonusInfoPanel", &CoverBonus::bonusInfoPanel)
+        .Field("unlockAnim", &CoverBonus::unlockAnim)
+        .Field("LockedButtonCollider", &CoverBonus::LockedButtonCollider)
+        .Field("AmuletIconContainer", &CoverBonus::AmuletIconContainer)
+        .Field("AmuletIconSwiftail", &CoverBonus::AmuletIconSwiftail)
+        .Field("AmuletIconGrappo", &CoverBonus::AmuletIconGrappo)
+        .Field("AmuletIconSkywyn", &CoverBonus::AmuletIconSkywyn)
+        .Field("BonusUnlockAnimTemplate", &CoverBonus::BonusUnlockAnimTemplate)
+        .Method("PlayBonusUnlock", &CoverBonus::PlayBonusUnlock)
+        .Method("handleBonusAnimationComplete", &CoverBonus::handleBonusAnimationComplete);
+    Type<CoverBonusUnlockAnimation>("CoverBonusUnlockAnimation")
+        .Base<engine::Behaviour>()
+        .Field("UnlockCanvasPanelTemplate", &CoverBonusUnlockAnimation::UnlockCanvasPanelTemplate)
+        .Field("animator", &CoverBonusUnlockAnimation::animator)
+        .Field("CoverDisplay", &CoverBonusUnlockAnimation::CoverDisplay)
+        .Method("HandleAnimationComplete", &CoverBonusUnlockAnimation::HandleAnimationComplete);
+    Type<CoverFlow>("CoverFlow")
+        .Base<engine::Behaviour>()
+        .Field("SettingsPane", &CoverFlow::SettingsPane)
+        .Field("SettingsButton", &CoverFlow::SettingsButton)
+        .Field("bonusInfoPanel", &CoverFlow::bonusInfoPanel)
+        .Field("centerArea", &CoverFlow::centerArea)
+        .Field("coverWidth", &CoverFlow::coverWidth)
+        .Field("offsetZ", &CoverFlow::offsetZ)
+        .Field("UnlockAllLevels", &CoverFlow::UnlockAllLevels)
+        .Field("coverTemplate", &CoverFlow::coverTemplate)
+        .Field("coverBonusTemplate", &CoverFlow::coverBonusTemplate)
+        .Method("CloseBonusInfo", &CoverFlow::CloseBonusInfo);
+}
+
 } // namespace
 
 void RegisterLevelSelect() {
     RegisterScreens();
     RegisterCards();
+    RegisterCoverFlow();
 }
