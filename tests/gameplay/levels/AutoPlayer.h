@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+namespace physics { class Collider2D; }
+}
+
+namespace levelplay {
+
+// Plays a level through taps alone, from what is on screen: the solid ground and platforms,
+// the hazards and enemies and the obstacles in the main camera's view, and where the hero
+// is and how fast it moves. It knows the hero's jump as a player learns it (its launch speed
+// and the pull of gravity), nothing of the level's private state.
+class AutoPlayer {
+public:
+    explicit AutoPlayer(engine::GameObject& hero);
+
+    // Looks at this frame's screen and injects a tap when the hero should jump now. Call
+    // once before each frame.
+    void Think();
+    int taps() const { return taps_; }
+
+private:
+    struct Box {
+        float x0, y0, x1, y1;
+        float vx = 0;  // as seen between the last two frames
+    };
+    void See();
+    bool Grounded() const;
+    // Frames of running on from here before the hero meets a hazard or runs off its
+    // ground, up to `horizon`.
+    int SafeRunFrames(int horizon) const;
+    // How well a jump taken after `delay` frames of running ends: below 0 when it hits a
+    // hazard or misses the ground, else the landing's distance from the edges.
+    float JumpScore(int delay) const;
+    bool HitsHazard(float x, float y, float t) const;
+
+    engine::Ref<engine::GameObject> hero_;
+    std::vector<engine::Ref<engine::physics::Collider2D>> colliders_;
+    int sinceScan_ = 1 << 20;
+    std::unordered_map<std::int64_t, float> lastX_;
+    std::vector<Box> solids_, hazards_;
+    engine::Vector2 pos_, vel_;
+    bool seenBefore_ = false;
+    float gravity_ = 49.05f;
+    float jumpSpeed_ = 18.f;
+    int taps_ = 0;
+    int cooldown_ = 0;
+};
+
+} // namespace levelplay

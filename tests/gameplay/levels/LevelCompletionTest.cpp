@@ -1,0 +1,62 @@
+#include <string>
+
+#include "tests/gameplay/levels/LevelFixture.h"
+#include "tests/gameplay/levels/LevelRunner.h"
+
+namespace levelplay {
+namespace {
+
+// Endless levels are played for this distance. The bonus scenes lay their module pool out
+// one after another, so the distance stays within the pool's length.
+constexpr float kEndlessDistance = 90;
+
+struct LevelCase {
+    std::string scene;
+    bool bonus;
+};
+
+std::vector<LevelCase> Cases() {
+    std::vector<LevelCase> out;
+    int index = 0;
+    for (const GameLevel& l : ShippedLevelTest::Catalogue()) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer build plays the first level of each chapter and every bonus level.
+        const int i = index % 37;
+        ++index;
+        if (!l.isBonus && i != 0 && i != 7 && i != 17 && i != 27) continue;
+#endif
+        out.push_back({l.Scene, l.isBonus});
+    }
+    (void)index;
+    return out;
+}
+
+class LevelCompletionTest : public ShippedLevelTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// The automatic player finishes every regular level and survives the set distance in every
+// endless one, within a bound of game frames: half again the frames of a run at the top speed.
+TEST_P(LevelCompletionTest, AutomaticPlayerFinishes) {
+    const LevelCase& c = GetParam();
+    ASSERT_TRUE(Load(c.scene));
+    float length = kEndlessDistance;
+    if (!c.bonus) {
+        auto* sensor = engine::GameObject::FindWithTag("StageEndSensor");
+        ASSERT_NE(sensor, nullptr);
+        length = sensor->transform().position().x;
+    }
+    const int maxFrames = static_cast<int>(length / 10.f * 50.f * 1.5f) + 250;
+    const RunResult r = PlayLoadedLevel(c.bonus, kEndlessDistance, maxFrames, [this] { Step(1, 0.02); });
+    EXPECT_TRUE(r.finished) << c.scene << ": " << r.failure << " (" << r.taps << " taps, " << r.frames << " frames)";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    std::string n = info.param.scene;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCompletionTest, ::testing::ValuesIn(Cases()), CaseName);
+
+} // namespace
+} // namespace levelplay

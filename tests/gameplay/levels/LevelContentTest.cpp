@@ -1,0 +1,124 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "gameplay/hazards/HazardObject.h"
+#include "gameplay/level/CollectableObject.h"
+#include "tests/gameplay/levels/LevelFixture.h"
+
+namespace levelplay {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> ReadFolder(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::ifstream f(e.path(), std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        out[e.path().filename().string()] = s.str();
+    }
+    return out;
+}
+
+// Two runs of the tool give the same files, and those are the shipped ones.
+TEST(LevelTool, BuildsTheSameScenesEveryTime) {
+    const fs::path tmp = fs::temp_directory_path() / ("leveltool_" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    const std::string tool = std::string(GAME_BINARY_DIR) + "/leveltool";
+    const std::string in = std::string(GAME_SOURCE_DIR) + "/content/levels";
+    for (const char* run : {"a", "b"}) {
+        const std::string cmd = "'" + tool + "' --in '" + in + "' --out '" + (tmp / run).string() + "' > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    const auto a = ReadFolder(tmp / "a"), b = ReadFolder(tmp / "b");
+    EXPECT_EQ(a.size(), 117u);
+    EXPECT_TRUE(a == b) << "two builds differ";
+    for (auto& [name, text] : a) {
+        std::ifstream shipped(fs::path(GAME_ASSETS_DIR) / "scenes" / name, std::ios::binary);
+        std::ostringstream s;
+        s << shipped.rdbuf();
+        EXPECT_EQ(s.str(), text) << name << " differs from the shipped scene";
+    }
+    fs::remove_all(tmp);
+}
+
+TEST(LevelTool, RefusesAMalformedDescription) {
+    const fs::path tmp = fs::temp_directory_path() / ("leveltool_bad_" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp / "in");
+    struct Case { const char* text; };
+    for (Case c : {Case{"{\"scenePrefix\": \"x_\"}"}, Case{"not json"},
+                   Case{"{\"scenePrefix\": \"x_\", \"heroTemplate\": \"H\", \"chapters\": [{\"levels\": 2, \"threeStars\": [1]}]}"}}) {
+        std::ofstream(tmp / "in" / "hero.json") << c.text;
+        const std::string cmd = "'" + std::string(GAME_BINARY_DIR) + "/leveltool' --in '" + (tmp / "in").string() +
+                                "' --out '" + (tmp / "out").string() + "' 2> /dev/null";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << c.text;
+    }
+    fs::remove_all(tmp);
+}
+
+using LevelSceneTest = ShippedLevelTest;
+
+// Every catalogue scene loads with no unknown type, field, layer or template, and holds what
+// its kind of level needs.
+TEST_F(LevelSceneTest, EveryLevelLoadsCleanlyWithWhatItNeeds) {
+    for (const GameLevel& level : Catalogue()) {
+        SCOPED_TRACE(level.Scene);
+        log->Clear();
+        ASSERT_TRUE(Load(level.Scene));
+        for (const std::string& line : log->Lines())
+            EXPECT_TRUE(line.find("unknown") == std::string::npos && line.find("missing template") == std::string::npos &&
+                        line.find("bad ") == std::string::npos)
+                << line;
+        ASSERT_NE(engine::GameObject::FindWithTag("Hero"), nullptr);
+        std::map<Collectables, int> pickups;
+        for (auto* c : engine::GameObject::FindObjectsOfType<CollectableObject>()) ++pickups[c->Type];
+        EXPECT_GT(pickups[Collectables::COIN], 20);
+        if (level.isBonus) {
+            EXPECT_NE(engine::GameObject::FindWithTag("Villain"), nullptr);
+            EXPECT_GE(engine::GameObject::FindGameObjectsWithTag("Coin").size(), 20u);
+            for (int m = 0; m < 3; ++m) {
+                engine::GameObject* module = engine::GameObject::Find("Module" + std::to_string(m));
+                ASSERT_NE(module, nullptr) << m;
+                EXPECT_NE(module->transform().Find("PickUps"), nullptr) << m;
+            }
+            continue;
+        }
+        EXPECT_NE(engine::GameObject::FindWithTag("StageEndSensor"), nullptr);
+        EXPECT_GE(engine::GameObject::FindGameObjectsWithTag("Checkpoint").size(), 1u);
+        EXPECT_EQ(pickups[Collectables::BONUS], 1) << "one amulet";
+        EXPECT_GE(pickups[Collectables::POWER_UP], 1);
+        EXPECT_GE(engine::GameObject::FindObjectsOfType<HazardObject>().size(), 1u);
+        // The top threshold is reachable: a coin taken within the 2.5 s of a multiplier (25
+        // units at the top speed) counts that many times.
+        std::vector<std::pair<float, int>> multipliers;
+        std::vector<float> coinXs;
+        for (auto* c : engine::GameObject::FindObjectsOfType<CollectableObject>()) {
+            const float x = c->transform().position().x;
+            if (c->Type == Collectables::MULTIPLIER_2) multipliers.emplace_back(x, 2);
+            if (c->Type == Collectables::MULTIPLIER_4) multipliers.emplace_back(x, 4);
+            if (c->Type == Collectables::COIN) coinXs.push_back(x);
+        }
+        double weighted = 0;
+        for (float x : coinXs) {
+            int factor = 1;
+            for (auto [mx, m] : multipliers)
+                if (x > mx && x < mx + 25) factor = m;
+            weighted += factor;
+        }
+        EXPECT_GT(weighted / coinXs.size(), level.starPercentageTHREE) << coinXs.size() << " coins";
+    }
+}
+
+} // namespace
+} // namespace levelplay

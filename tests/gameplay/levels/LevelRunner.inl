@@ -1,0 +1,84 @@
+#pragma once
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "gameplay/EventManager.h"
+#include "tests/gameplay/levels/AutoPlayer.h"
+
+namespace levelplay {
+
+namespace detail {
+
+inline bool HasCameraFollower(const engine::GameObject& camera) {
+    for (auto& c : camera.components())
+        if (c->Type() && c->Type()->name.rfind("CameraFollow", 0) == 0) return true;
+    return false;
+}
+
+inline std::string At(float x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", x);
+    return buf;
+}
+
+} // namespace detail
+
+template <class StepFn>
+RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& step) {
+    RunResult r;
+    engine::GameObject* hero = engine::GameObject::FindWithTag("Hero");
+    engine::GameObject* sensor = endless ? nullptr : engine::GameObject::FindWithTag("StageEndSensor");
+    auto* camera = engine::render::Camera::main();
+    if (!hero || !camera || (!endless && !sensor)) {
+        r.failure = "the scene lacks its hero, camera or stage-end sensor";
+        return r;
+    }
+    engine::Ref<engine::GameObject> heroRef(hero);
+    // Scenes made before the camera follower existed: the run moves the camera after the hero.
+    const bool standInCamera = !detail::HasCameraFollower(camera->gameObject());
+    int hits = 0;
+    const auto hitWatch = EventManager::OnHazardCollected.Add([&hits] { ++hits; });
+    const float startX = hero->transform().position().x;
+    const float goal = endless ? startX + distance : sensor->transform().position().x + 1;
+    AutoPlayer player(*hero);
+    for (r.frames = 0; r.frames < maxFrames; ++r.frames) {
+        player.Think();
+        step();
+        engine::GameObject* h = heroRef.get();
+        if (!h) {
+            r.failure = "the hero was destroyed";
+            break;
+        }
+        const engine::Vector3 p = h->transform().position();
+        r.heroX = p.x;
+        if (standInCamera) {
+            engine::Transform& ct = camera->transform();
+            ct.SetPosition({p.x + 7.1f, std::max(p.y, 0.f), ct.position().z});
+        }
+        if (p.x >= goal) {
+            r.finished = true;
+            break;
+        }
+        const engine::Rect view = camera->WorldBounds();
+        if (!h->activeInHierarchy() || p.y + 0.5f < view.y) {
+            r.failure = "the hero died (fell) at x " + detail::At(p.x);
+            break;
+        }
+        if (hits >= 3) {
+            r.failure = "the hero died (three hits) at x " + detail::At(p.x);
+            break;
+        }
+    }
+    if (!r.finished && r.failure.empty())
+        r.failure = "time ran out after " + std::to_string(r.frames) + " frames at x " + detail::At(r.heroX);
+    EventManager::OnHazardCollected.Remove(hitWatch);
+    r.taps = player.taps();
+    return r;
+}
+
+} // namespace levelplay

@@ -1,0 +1,83 @@
+#include "tools/leveltool/EndlessLevel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/leveltool/RegularLevel.h"
+#include "tools/leveltool/SceneWriter.h"
+
+namespace leveltool {
+using json = nlohmann::json;
+namespace {
+
+constexpr double kFirstModuleX = -12;
+
+json Ground(const std::string& name, double x0, double x1) {
+    return SceneWriter::Instance("Prefabs/Ground", name, (x0 + x1) / 2, 0,
+                                 json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(x1 - x0, 4)},
+                                               {"offset", SceneWriter::Vec2(0, -2)}},
+                                              {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(x1 - x0, 4)}}}));
+}
+
+} // namespace
+
+EndlessLevel::EndlessLevel(const HeroDescription& hero, const BonusDescription& bonus, std::uint64_t seed)
+    : hero_(hero), bonus_(bonus), rng_(seed) {}
+
+json EndlessLevel::Module(int index) {
+    const double w = bonus_.moduleWidth;
+    json children = json::array();
+    json pickups = json::array();
+    int coin = 0;
+    auto addCoin = [&](double x, double y) {
+        pickups.push_back(SceneWriter::Instance("Prefabs/Coin", "Coin" + std::to_string(coin++), x, y));
+    };
+    std::string feature = "none";
+    if (index > 0) {
+        double total = 0;
+        for (auto& [n, wt] : bonus_.features) total += wt;
+        double r = rng_.Range(0, total);
+        feature = bonus_.features.empty() ? "gap" : bonus_.features.rbegin()->first;
+        for (auto& [n, wt] : bonus_.features) {
+            if (r < wt) { feature = n; break; }
+            r -= wt;
+        }
+    }
+    const double mid = w / 2;
+    if (feature == "gap") {
+        const double gw = 1.5 + 2.0 * bonus_.difficulty + rng_.Range(0, 0.5);
+        children.push_back(Ground("GroundA", 0, mid - gw / 2));
+        children.push_back(Ground("GroundB", mid + gw / 2, w));
+        // The ground villains jump at shared markers just before a gap.
+        children.push_back(SceneWriter::Instance("Prefabs/JumpMarker", "JumpMarker", mid - gw / 2 - 1.0, 0.5));
+        addCoin(mid - 1.5, Heights::kArcSideY);
+        addCoin(mid, Heights::kArcTopY);
+        addCoin(mid + 1.5, Heights::kArcSideY);
+    } else {
+        children.push_back(Ground("Ground", 0, w));
+        if (feature != "none") {
+            children.push_back(SceneWriter::Instance("Prefabs/" + feature, feature, mid, feature == "Moth" ? 1.1 : 0));
+            addCoin(mid, Heights::kArcTopY);
+            children.push_back(SceneWriter::Instance("Prefabs/JumpMarker", "JumpMarker", mid - 2.0, 0.5));
+        }
+    }
+    for (double x = 1.5; x < mid - 3.5; x += 1.25) addCoin(x, Heights::kCoinY);
+    for (double x = mid + 4.0; x < w - 1.0; x += 1.25) addCoin(x, Heights::kCoinY);
+    children.push_back({{"name", "PickUps"}, {"children", pickups}});
+    return {{"name", "Module" + std::to_string(index)},
+            {"position", SceneWriter::Vec(kFirstModuleX + w * index, 0)},
+            {"children", children}};
+}
+
+json EndlessLevel::Build() {
+    SceneWriter out;
+    json& camera = out.Place("Prefabs/MainCamera", "Main Camera", 0, 0);
+    camera["position"] = SceneWriter::Vec(0, Heights::kHeroY, -10);
+    out.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY, json::array({{{"type", hero_.controller}, {"Mode", "ENDLESS"}}}));
+    out.Place(bonus_.villain, "Villain", 0, bonus_.flyingVillain ? 2.5 : 1.0);
+    for (int i = 0; i < bonus_.modules; ++i) out.Add(Module(i));
+    return out.Scene();
+}
+
+} // namespace leveltool

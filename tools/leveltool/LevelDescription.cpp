@@ -1,0 +1,86 @@
+#include "tools/leveltool/LevelDescription.h"
+
+#include <stdexcept>
+
+namespace leveltool {
+using nlohmann::json;
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what) {
+    throw std::runtime_error(file + ": " + what);
+}
+
+void Range(const json& j, const char* key, double& first, double& last, const std::string& file) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number()) {
+        first = last = it->get<double>();
+    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+        first = (*it)[0].get<double>();
+        last = (*it)[1].get<double>();
+    } else {
+        Fail(file, std::string("\"") + key + "\" must be a number or [first, last]");
+    }
+}
+
+std::map<std::string, double> Weights(const json& j, const std::string& file) {
+    std::map<std::string, double> out;
+    if (!j.is_object()) Fail(file, "\"features\" must be an object of weights");
+    for (auto& [k, v] : j.items()) {
+        if (!v.is_number() || v.get<double>() < 0) Fail(file, "feature \"" + k + "\" needs a weight of 0 or more");
+        out[k] = v.get<double>();
+    }
+    return out;
+}
+
+} // namespace
+
+HeroDescription ParseHero(const json& j, const std::string& file) {
+    HeroDescription h;
+    h.file = file;
+    if (!j.is_object()) Fail(file, "not an object");
+    h.scenePrefix = j.value("scenePrefix", "");
+    h.heroTemplate = j.value("heroTemplate", "");
+    h.controller = j.value("heroController", "Swiftail");
+    if (h.scenePrefix.empty() || h.heroTemplate.empty()) Fail(file, "\"scenePrefix\" and \"heroTemplate\" are needed");
+    const std::string style = j.value("style", "runner");
+    if (style == "runner") h.style = Style::Runner;
+    else if (style == "flyer") h.style = Style::Flyer;
+    else if (style == "flipper") h.style = Style::Flipper;
+    else Fail(file, "unknown style \"" + style + "\"");
+    h.seed = j.value("seed", std::uint64_t{1});
+    h.signJump = j.value("signJump", "");
+    h.signPower = j.value("signPower", "");
+    if (auto it = j.find("ownObjects"); it != j.end()) h.ownObjects = it->get<std::vector<std::string>>();
+    for (const json& c : j.at("chapters")) {
+        ChapterDescription ch;
+        ch.levels = c.value("levels", 0);
+        ch.tutorial = c.value("tutorial", false);
+        Range(c, "length", ch.lengthFirst, ch.lengthLast, file);
+        Range(c, "difficulty", ch.difficultyFirst, ch.difficultyLast, file);
+        ch.checkpointSpacing = c.value("checkpointSpacing", 60.0);
+        ch.powerUps = c.value("powerUps", 1);
+        if (auto it = c.find("features"); it != c.end()) ch.features = Weights(*it, file);
+        if (auto it = c.find("threeStars"); it != c.end()) ch.threeStars = it->get<std::vector<double>>();
+        if (ch.levels <= 0 || static_cast<int>(ch.threeStars.size()) != ch.levels)
+            Fail(file, "each chapter needs \"levels\" and one \"threeStars\" value per level");
+        if (ch.checkpointSpacing < 20) Fail(file, "\"checkpointSpacing\" below 20");
+        h.chapters.push_back(std::move(ch));
+    }
+    if (auto it = j.find("bonus"); it != j.end())
+        for (const json& b : *it) {
+            BonusDescription bd;
+            bd.scene = b.at("scene").get<std::string>();
+            bd.villain = b.at("villain").get<std::string>();
+            bd.flyingVillain = b.value("flyingVillain", false);
+            bd.modules = b.value("modules", 6);
+            bd.moduleWidth = b.value("moduleWidth", 20.0);
+            bd.difficulty = b.value("difficulty", 0.3);
+            if (auto f = b.find("features"); f != b.end()) bd.features = Weights(*f, file);
+            if (bd.modules < 3) Fail(file, bd.scene + ": an endless level needs at least three modules");
+            h.bonus.push_back(std::move(bd));
+        }
+    return h;
+}
+
+} // namespace leveltool

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace leveltool {
+
+// How the hero gets over the ground: runners and flyers cross gaps in the floor; flippers
+// need a ceiling over every gap to flip to.
+enum class Style { Runner, Flyer, Flipper };
+
+// One chapter of a hero's regular levels. Ranges go from the chapter's first level to its last.
+struct ChapterDescription {
+    int levels = 0;
+    bool tutorial = false;             // the first level teaches the controls with signs
+    double lengthFirst = 150, lengthLast = 150;
+    double difficultyFirst = 0, difficultyLast = 0;
+    double checkpointSpacing = 60;
+    int powerUps = 1;
+    std::map<std::string, double> features;  // feature name -> weight
+    std::vector<double> threeStars;          // the three-star threshold of each level
+};
+
+struct BonusDescription {
+    std::string scene;
+    std::string villain;  // template path
+    bool flyingVillain = false;
+    int modules = 6;
+    double moduleWidth = 20;
+    double difficulty = 0.3;
+    std::map<std::string, double> features;
+};
+
+struct HeroDescription {
+    std::string file;
+    std::string scenePrefix;   // "level_swiftail_" + two digits
+    std::string heroTemplate;
+    std::string controller = "Swiftail";  // the hero controller's type on the template
+    Style style = Style::Runner;
+    std::uint64_t seed = 1;
+    std::string signJump, signPower;  // tutorial sign templates
+    std::vector<std::string> ownObjects;
+    std::vector<ChapterDescription> chapters;
+    std::vector<BonusDescription> bonus;
+};
+
+// Throws std::runtime_error naming the field on a malformed description.
+HeroDescription ParseHero(const nlohmann::json& j, const std::string& file);
+
+} // namespace leveltool

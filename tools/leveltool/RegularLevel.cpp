@@ -1,0 +1,240 @@
+#include "tools/leveltool/RegularLevel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace leveltool {
+using json = nlohmann::json;
+namespace {
+
+double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+// A box collider with its top at the object's origin (the ground and platform pictures hang
+// from their top edge).
+json HangingBox(double w, double h) {
+    return json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(w, h)}, {"offset", SceneWriter::Vec2(0, -h / 2)}},
+                        {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(w, h)}}});
+}
+
+struct HazardPlace { const char* name; double y; };
+constexpr HazardPlace kGroundHazards[] = {{"Spikes", 0}, {"Splat", 0.15}, {"Spout", 0}};
+constexpr HazardPlace kAirHazards[] = {{"Moth", 1.1}, {"GreenCloud", 1.0}};
+
+} // namespace
+
+RegularLevel::RegularLevel(const HeroDescription& hero, const ChapterDescription& chapter, int levelInChapter,
+                           std::uint64_t seed)
+    : hero_(hero), chapter_(chapter), levelInChapter_(levelInChapter), rng_(seed) {
+    t_ = chapter.levels > 1 ? static_cast<double>(levelInChapter) / (chapter.levels - 1) : 0.0;
+    length_ = Lerp(chapter.lengthFirst, chapter.lengthLast, t_);
+    difficulty_ = Lerp(chapter.difficultyFirst, chapter.difficultyLast, t_);
+    threeStars_ = chapter.threeStars[static_cast<size_t>(levelInChapter)];
+    tutorial_ = chapter.tutorial && levelInChapter == 0;
+}
+
+double RegularLevel::BestCoinRatio() const {
+    return coins_ == 0 ? 0.0 : static_cast<double>(coins_ + multiplied_) / coins_;
+}
+
+void RegularLevel::Coin(double x, double y) {
+    out_.Place("Prefabs/Coin", "Coin" + std::to_string(coins_), x, y);
+    ++coins_;
+}
+
+void RegularLevel::CloseGround(double end) {
+    if (end - groundStart_ > 0.5)
+        out_.Place("Prefabs/Ground", "Ground" + std::to_string(counter_++), (groundStart_ + end) / 2, 0,
+                   HangingBox(end - groundStart_, 4));
+}
+
+void RegularLevel::Run(double length) {
+    const double x0 = x_, x1 = x_ + length;
+    if (x0 - lastCheckpoint_ >= chapter_.checkpointSpacing) {
+        out_.Place("Prefabs/Checkpoint", "Checkpoint" + std::to_string(counter_++), x0 + 1.5, 0);
+        lastCheckpoint_ = x0;
+    }
+    // At most one special pick-up, in the middle of the stretch.
+    const double mid = SceneWriter::Round(x0 + length / 2);
+    std::string special;
+    if (!amuletPlaced_ && x0 > 0.55 * length_) {
+        special = "Prefabs/Amulet";
+        amuletPlaced_ = true;
+    } else if (!powerUpAt_.empty() && x0 >= powerUpAt_.front()) {
+        special = "Prefabs/PowerUp";
+        powerUpAt_.erase(powerUpAt_.begin());
+        if (tutorial_ && !hero_.signPower.empty()) out_.Place(hero_.signPower, "TutorialSignPower", mid - 5, 0);
+    } else if (x0 - lastOverlay_ > 40 && difficulty_ >= 0.3 && !shieldPlaced_ && x0 > 0.3 * length_) {
+        special = "Prefabs/Shield";
+        shieldPlaced_ = true;
+        lastOverlay_ = x0;
+    } else if (x0 - lastOverlay_ > 40 && difficulty_ >= 0.5 && !magnetPlaced_ && x0 > 0.45 * length_) {
+        special = "Prefabs/Magnet";
+        magnetPlaced_ = true;
+        lastOverlay_ = x0;
+    } else if (difficulty_ >= 0.5 && !healthPlaced_ && x0 > 0.6 * length_) {
+        special = "Prefabs/Health";
+        healthPlaced_ = true;
+    }
+    if (!special.empty()) {
+        const std::string name = special.substr(special.rfind('/') + 1);
+        out_.Place(special, name, mid, Heights::kCoinY);
+    }
+    for (double x = x0 + 2.5; x <= x1 - 3.5; x += 1.25)
+        if (special.empty() || std::fabs(x - mid) > 0.6) Coin(x, Heights::kCoinY);
+    x_ = x1;
+}
+
+void RegularLevel::Gap(bool hidden) {
+    const double w = std::clamp(Lerp(1.5, 4.2, difficulty_) + rng_.Range(-0.3, 0.3), 1.2, 4.5);
+    if (tutorial_ && !jumpSignPlaced_ && !hero_.signJump.empty()) {
+        out_.Place(hero_.signJump, "TutorialSignJump", x_ - 7, 0);
+        jumpSignPlaced_ = true;
+    }
+    CloseGround(x_);
+    const double c = x_ + w / 2;
+    Coin(c - 1.5, Heights::kArcSideY);
+    Coin(c, Heights::kArcTopY);
+    Coin(c + 1.5, Heights::kArcSideY);
+    // A hidden platform over the gap: a way across while it shows, and the gap is jumpable
+    // without it. (Level with the ground it would meet the ground's corners.)
+    if (hidden)
+        out_.Place("Prefabs/HiddenObject", "HiddenObject" + std::to_string(counter_++), c, Heights::kPlatformTop,
+                   HangingBox(std::max(w - 1.0, 1.5), 0.4));
+    gaps_.emplace_back(x_, x_ + w);
+    groundStart_ = x_ + w;
+    x_ += w;
+}
+
+void RegularLevel::PlatformGap() {
+    const double g1 = Lerp(1.5, 2.5, difficulty_), pw = Lerp(5.0, 3.5, difficulty_), g2 = Lerp(1.5, 3.0, difficulty_);
+    CloseGround(x_);
+    const double p0 = x_ + g1, p1 = p0 + pw;
+    out_.Place("Prefabs/Platform", "Platform" + std::to_string(counter_++), (p0 + p1) / 2, Heights::kPlatformTop,
+               HangingBox(pw, 0.4));
+    for (double x = p0 + 1; x <= p1 - 1; x += 1.0) Coin(x, Heights::kPlatformTop + Heights::kCoinY + 0.1);
+    gaps_.emplace_back(x_, p1 + g2);
+    groundStart_ = p1 + g2;
+    x_ = p1 + g2;
+}
+
+void RegularLevel::GroundHazard(const std::string& name) {
+    double y = 0;
+    for (auto& h : kGroundHazards)
+        if (name == h.name) y = h.y;
+    out_.Place("Prefabs/" + name, name + std::to_string(counter_++), x_ + 1, y);
+    Coin(x_ + 1, Heights::kArcTopY);
+    ++hazards_;
+    x_ += 2;
+}
+
+void RegularLevel::AirHazard(const std::string& name) {
+    double y = 1;
+    for (auto& h : kAirHazards)
+        if (name == h.name) y = h.y;
+    out_.Place("Prefabs/" + name, name + std::to_string(counter_++), x_ + 1, y);
+    Coin(x_ + 1, Heights::kArcTopY + 0.2);
+    ++hazards_;
+    x_ += 2;
+}
+
+void RegularLevel::Enemy() {
+    out_.Place("Prefabs/Dusklet", "Dusklet" + std::to_string(counter_++), x_ + 10, Heights::kHeroY);
+    ++hazards_;
+    x_ += 16;
+}
+
+void RegularLevel::Obstacle() {
+    const auto& own = hero_.ownObjects;
+    const std::string name = own.empty() ? "Brick" : own[static_cast<size_t>(rng_.Below(static_cast<int>(own.size())))];
+    out_.Place("Prefabs/" + name, name + std::to_string(counter_++), x_ + 1, 0.7);
+    Coin(x_ + 1, Heights::kArcTopY + 0.2);
+    x_ += 2;
+}
+
+void RegularLevel::MultiplierRun() {
+    const bool four = threeStars_ > 1.05;
+    out_.Place(four ? "Prefabs/Multiplier4" : "Prefabs/Multiplier2", "Multiplier" + std::to_string(counter_++), x_ + 1,
+               Heights::kCoinY);
+    int n = 0;
+    for (double x = x_ + 3; x <= x_ + 24; x += 1.0, ++n) Coin(x, Heights::kCoinY);
+    multiplied_ += (four ? 3 : 1) * n;
+    lastOverlay_ = x_;
+    x_ += 26;
+}
+
+std::string RegularLevel::PickFeature() {
+    double total = 0;
+    for (auto& [name, w] : chapter_.features) total += w;
+    if (total <= 0) return "gap";
+    double r = rng_.Range(0, total);
+    for (auto& [name, w] : chapter_.features) {
+        if (r < w) return name;
+        r -= w;
+    }
+    return chapter_.features.rbegin()->first;
+}
+
+void RegularLevel::Feature(const std::string& name) {
+    const bool hiddenObjects = std::find(hero_.ownObjects.begin(), hero_.ownObjects.end(), "HiddenObject") != hero_.ownObjects.end();
+    if (name == "gap") Gap(false);
+    else if (name == "platformGap") PlatformGap();
+    else if (name == "own") hiddenObjects ? Gap(true) : Obstacle();
+    else if (name == "Dusklet") Enemy();
+    else if (name == "StormCloud") out_.Place("Prefabs/StormCloud", "StormCloud" + std::to_string(counter_++), x_ + 4, Heights::kStormCloudY);
+    else if (std::any_of(std::begin(kAirHazards), std::end(kAirHazards), [&](auto& h) { return name == h.name; })) AirHazard(name);
+    else GroundHazard(name);
+}
+
+void RegularLevel::Ceilings() {
+    if (hero_.style != Style::Flipper) return;
+    std::vector<std::pair<double, double>> spans;
+    for (auto [a, b] : gaps_) {
+        a -= 8;
+        b += 8;
+        if (!spans.empty() && a <= spans.back().second) spans.back().second = std::max(spans.back().second, b);
+        else spans.emplace_back(a, b);
+    }
+    for (auto [a, b] : spans)
+        out_.Place("Prefabs/Ceiling", "Ceiling" + std::to_string(counter_++), (a + b) / 2, Heights::kCeilingBottom + 1.5,
+                   HangingBox(b - a, 1.5));
+}
+
+json RegularLevel::Build() {
+    json& camera = out_.Place("Prefabs/MainCamera", "Main Camera", 0, 0);
+    camera["position"] = SceneWriter::Vec(7.1, Heights::kHeroY, -10);
+    out_.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY);
+    const int powerUps = std::max(chapter_.powerUps, tutorial_ ? 1 : 0);
+    for (int k = 1; k <= powerUps; ++k) powerUpAt_.push_back(length_ * k / (powerUps + 1) - 10);
+    std::vector<double> multiplierAt;
+    if (threeStars_ >= 1.0) multiplierAt = {0.35 * length_, 0.7 * length_};
+    Run(tutorial_ ? 24 : 16);
+    while (x_ < length_) {
+        if (!multiplierAt.empty() && x_ >= multiplierAt.front()) {
+            multiplierAt.erase(multiplierAt.begin());
+            MultiplierRun();
+        } else {
+            Feature(tutorial_ && x_ < 60 ? "gap" : PickFeature());
+        }
+        Run(Lerp(15, 8, difficulty_) + rng_.Range(0, 4));
+    }
+    // Enough coins under multipliers for the top threshold, with room for a few misses.
+    for (int extra = 0; threeStars_ >= 1.0 && BestCoinRatio() < threeStars_ + 0.1 && extra < 8; ++extra) {
+        MultiplierRun();
+        Run(10);
+    }
+    if (hazards_ == 0) {  // every level has something to avoid
+        GroundHazard("Spikes");
+        Run(10);
+    }
+    if (!amuletPlaced_) {
+        out_.Place("Prefabs/Amulet", "Amulet", x_ + 6, Heights::kCoinY);
+        amuletPlaced_ = true;
+    }
+    Run(14);
+    out_.Place("Prefabs/StageEnd", "StageEndSensor", x_, 0);
+    CloseGround(x_ + 45);
+    Ceilings();
+    return out_.Scene();
+}
+
+} // namespace leveltool
