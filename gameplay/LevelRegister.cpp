@@ -8,6 +8,7 @@
 #include "gameplay/backgrounds/BackgroundParallaxGrapplo.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/camera/CameraFollowVillain.h"
+#include "gameplay/controller/GameController.h"
 #include "gameplay/heroes/CharacterCostumeChanger.h"
 #include "gameplay/heroes/Grapplo.h"
 #include "gameplay/heroes/Skywren.h"
@@ -19,6 +20,9 @@
 #include "gameplay/objects/NightObject.h"
 #include "gameplay/objects/SecretArea.h"
 #include "gameplay/objects/TutorialObject.h"
+#include "gameplay/ui/EndLevelPane.h"
+#include "gameplay/ui/HealthHUD.h"
+#include "gameplay/ui/ScoreHUD.h"
 
 void RegisterLevel() {
     CameraFollow::Register();  // before its villain-following subclass
@@ -41,4 +45,8 @@ void RegisterLevel() {
     FloatingPlatform::Register();
     SecretArea::Register();
     TutorialObject::Register();
+    Assets::scripts::ui::HealthHUD::Register();
+    Assets::scripts::ui::ScoreHUD::Register();
+    Assets::scripts::ui::EndLevelPane::Register();
+    GameController::Register();
 }
