@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         namespace fs = std::filesystem;
-        for (const char* folder : {"ui", "level", "collectables", "heroes", "backgrounds", "villains"})
+        for (const char* folder : {"ui", "level", "collectables", "heroes", "backgrounds", "villains", "Prefabs"})
             fs::create_directory_symlink(fs::path(GAME_ASSETS_DIR) / "Resources" / folder,
                                          dir / "assets" / "Resources" / folder);
         GameManager::userSelectedCharacter = GameCharacter::SWIFTAIL;

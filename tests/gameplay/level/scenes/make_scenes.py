@@ -106,8 +106,8 @@ def hero(mode):
                            {"type": "BoxCollider2D", "size": [1.1, 1.1], "isTrigger": True},
                            {"type": "SpriteRenderer", "sprite": "heroes/swiftail"},
                            {"type": "Swiftail", "Mode": mode, "_layermask": GROUND,
-                            "OverlayShieldTemplate": None, "OverlayMagnetTemplate": None,
-                            "OverlayMultiplerTwo": None, "OverlayMultiplerFour": None},
+                            "OverlayShieldTemplate": "Prefabs/OverlayShield", "OverlayMagnetTemplate": "Prefabs/OverlayMagnet",
+                            "OverlayMultiplerTwo": "Prefabs/OverlayX2", "OverlayMultiplerFour": "Prefabs/OverlayX4"},
                            {"type": "CollectableMagnet", "MagnetLayerMask": COLLECTABLES}],
             "children": [{"name": "GroundSensor", "position": [0, -0.55, 0]}]}
 
@@ -123,7 +123,7 @@ def controller(kind, follow):
 def sky():
     return {"name": "Background", "position": [0, 0, 30],
             "components": [{"type": "BackgroundCameraChase"}, {"type": "BackgroundColour", "Colour": "DAWN"}],
-            "children": [{"name": "Hills", "position": [-12, -5, 30],
+            "children": [{"name": "Hills", "position": [-16, -1.5, 30],
                           "components": [{"type": "BackgroundGroupScrollerEndless", "ScrollOffset": 0.5, "TileSize": 10,
                                           "Tiles": ["backgrounds/dawn", "backgrounds/day", "backgrounds/night"]}],
                           "children": [{"name": "Tile%d" % i, "position": [10 * i, 0, 0],
