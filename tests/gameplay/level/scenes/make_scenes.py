@@ -26,8 +26,8 @@ def ui(name, anchor, pos, size, *components, oid=None, children=None, active=Tru
     return o
 
 
-def text(value, size=56):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": "MiddleCenter", "color": "#FFFFFF",
+def text(value, size=56, colour="#5A3A1A"):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": "MiddleCenter", "color": colour,
             "raycastTarget": False}
 
 
@@ -71,7 +71,7 @@ def canvas():
     score = ui("ScoreHUD", [1, 1], [-220, -80], [80, 80], image("ui/coin_icon"),
                {"type": "Assets::scripts::ui::ScoreHUD", "swiftailHudImage": "ui/coin_icon",
                 "grapploHudImage": "ui/coin_icon", "skywynHudImage": "ui/coin_icon", "scoreText": {"ref": 330}},
-               children=[ui("Count", [0.5, 0.5], [110, 0], [140, 80], text("0"), oid=330)])
+               children=[ui("Count", [0.5, 0.5], [110, 0], [140, 80], text("0", colour="#FFFFFF"), oid=330)])
     return {"name": "GameUICanvas",
             "components": [{"type": "RectTransform"}, {"type": "Canvas"},
                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080]}],
@@ -160,9 +160,8 @@ def module(i, width=24, gap=10):
 def endless():
     return {"objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
-        controller("ENDLESS", "CameraFollow"), sky(), hero("ENDLESS"),
-        {"name": "Villain", "tag": "Villain", "position": [30, 3, 0],
-         "components": [{"type": "SpriteRenderer", "sprite": "villains/wolf"}]},
+        controller("ENDLESS", "CameraFollowVillain"), sky(), hero("ENDLESS"),
+        {"name": "Villain", "template": "Prefabs/VillainRollcrag", "position": [12, 1.5, 0]},
         module(0), module(1), module(2),
         {"name": "Modules", "components": [{"type": "EndlessLevelController",
                                              "_modules": [{"ref": 100}, {"ref": 101}, {"ref": 102}]}]},
