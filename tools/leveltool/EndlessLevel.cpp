@@ -12,6 +12,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr double kFirstModuleX = -12;
+constexpr int kModuleIdBase = 100;
 
 json Ground(const std::string& name, double x0, double x1) {
     return SceneWriter::Instance("Prefabs/Ground", name, (x0 + x1) / 2, 0,
@@ -64,19 +65,34 @@ json EndlessLevel::Module(int index) {
     }
     for (double x = 1.5; x < mid - 3.5; x += 1.25) addCoin(x, Heights::kCoinY);
     for (double x = mid + 4.0; x < w - 1.0; x += 1.25) addCoin(x, Heights::kCoinY);
+    if (hero_.style == Style::Flipper)  // a ceiling all along, to flip to
+        children.push_back(SceneWriter::Instance(
+            "Prefabs/Ceiling", "Ceiling", mid, Heights::kCeilingBottom + 1.5,
+            json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(w, 1.5)}, {"offset", SceneWriter::Vec2(0, -0.75)}},
+                         {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(w, 1.5)}}})));
     children.push_back({{"name", "PickUps"}, {"children", pickups}});
-    return {{"name", "Module" + std::to_string(index)},
+    // The endless controller places modules 0 and 1 and draws the others as the run goes on.
+    return {{"id", kModuleIdBase + index},
+            {"name", "Module" + std::to_string(index)},
+            {"active", index < 2},
             {"position", SceneWriter::Vec(kFirstModuleX + w * index, 0)},
+            {"components", json::array({{{"type", "LevelModule"}, {"_moduleWidth", w}}})},
             {"children", children}};
 }
 
 json EndlessLevel::Build() {
     SceneWriter out;
-    json& camera = out.Place("Prefabs/MainCamera", "Main Camera", 0, 0);
+    json& camera = out.Place("Prefabs/MainCameraEndless", "Main Camera", 0, 0);
     camera["position"] = SceneWriter::Vec(0, Heights::kHeroY, -10);
     out.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY, json::array({{{"type", hero_.controller}, {"Mode", "ENDLESS"}}}));
-    out.Place(bonus_.villain, "Villain", 0, bonus_.flyingVillain ? 2.5 : 1.0);
-    for (int i = 0; i < bonus_.modules; ++i) out.Add(Module(i));
+    out.Place(bonus_.villain, "Villain", 0, bonus_.villainY);
+    json modules = json::array();
+    for (int i = 0; i < bonus_.modules; ++i) {
+        out.Add(Module(i));
+        modules.push_back({{"ref", kModuleIdBase + i}});
+    }
+    out.Add({{"name", "EndlessLevel"},
+             {"components", json::array({{{"type", "EndlessLevelController"}, {"_modules", modules}}})}});
     return out.Scene();
 }
 

@@ -72,7 +72,7 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
             BonusDescription bd;
             bd.scene = b.at("scene").get<std::string>();
             bd.villain = b.at("villain").get<std::string>();
-            bd.flyingVillain = b.value("flyingVillain", false);
+            bd.villainY = b.value("villainY", 1.0);
             bd.modules = b.value("modules", 6);
             bd.moduleWidth = b.value("moduleWidth", 20.0);
             bd.difficulty = b.value("difficulty", 0.3);

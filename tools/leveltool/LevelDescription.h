@@ -27,7 +27,7 @@ struct ChapterDescription {
 struct BonusDescription {
     std::string scene;
     std::string villain;  // template path
-    bool flyingVillain = false;
+    double villainY = 1.0;  // the villain's origin above the ground (its probes start there)
     int modules = 6;
     double moduleWidth = 20;
     double difficulty = 0.3;

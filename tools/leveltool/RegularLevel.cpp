@@ -109,8 +109,11 @@ void RegularLevel::PlatformGap() {
     const double g1 = Lerp(1.5, 2.5, difficulty_), pw = Lerp(5.0, 3.5, difficulty_), g2 = Lerp(1.5, 3.0, difficulty_);
     CloseGround(x_);
     const double p0 = x_ + g1, p1 = p0 + pw;
+    // The floating platform lays itself out from its width; its collider reaches half a unit
+    // beyond either end.
     out_.Place("Prefabs/Platform", "Platform" + std::to_string(counter_++), (p0 + p1) / 2, Heights::kPlatformTop,
-               HangingBox(pw, 0.4));
+               json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(pw, 0.4)}},
+                            {{"type", "FloatingPlatform"}, {"width", SceneWriter::Round(pw - 1)}}}));
     for (double x = p0 + 1; x <= p1 - 1; x += 1.0) Coin(x, Heights::kPlatformTop + Heights::kCoinY + 0.1);
     gaps_.emplace_back(x_, p1 + g2);
     groundStart_ = p1 + g2;
@@ -148,6 +151,7 @@ void RegularLevel::Obstacle() {
     const std::string name = own.empty() ? "Brick" : own[static_cast<size_t>(rng_.Below(static_cast<int>(own.size())))];
     out_.Place("Prefabs/" + name, name + std::to_string(counter_++), x_ + 1, 0.7);
     Coin(x_ + 1, Heights::kArcTopY + 0.2);
+    gaps_.emplace_back(x_, x_ + 2);  // a flipping hero passes over it under a ceiling
     x_ += 2;
 }
 

@@ -16,7 +16,7 @@
 //                   "features": {"gap": 3, "platformGap": 1, "Spikes": 1, "own": 1, ...},
 //                   "threeStars": [one threshold per level] } ]
 //   "bonus": [ { "scene": "scene_b.1_swiftail", "villain": "Prefabs/VillainRollcrag",
-//                "flyingVillain": false, "modules": 6, "moduleWidth": 20, "difficulty": 0.3,
+//                "villainY": 1.0, "modules": 6, "moduleWidth": 20, "difficulty": 0.3,
 //                "features": {"gap": 2, "Spikes": 1} } ]
 // Features name templates under Prefabs/ for hazards and enemies. The output is the same,
 // byte for byte, on every run. FILE (one written path a line) is written last.

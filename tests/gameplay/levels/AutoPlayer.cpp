@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "gameplay/hazards/HazardObject.h"
 #include "gameplay/hazards/HazardStormCloud.h"
+#include "gameplay/heroes/Grapplo.h"
+#include "gameplay/heroes/Skywren.h"
 #include "gameplay/heroes/Swiftail.h"
 
 namespace levelplay {
@@ -20,11 +22,13 @@ namespace {
 
 constexpr float kStep = 0.02f;      // one physics step a frame
 constexpr float kHalf = 0.5f;       // the hero's solid box is a unit square
-constexpr float kTrigger = 0.55f;   // its trigger box, which hazards react to
+constexpr float kTrigger = 0.7f;    // its trigger box (0.55), with room: contacts start a little early
 constexpr float kSkin = 0.1f;       // clearance kept from solid corners: bodies catch on them
 constexpr int kHorizon = 60;        // frames looked ahead
 constexpr int kLatency = 1;         // a tap acts in the physics step of the frame after it
-constexpr float kBoostedSpeed = 12.5f;  // faster than this, the hero is powered up
+constexpr float kBoostedSpeed = 12.5f;  // faster than this, the jumping hero is powered up
+constexpr float kFlipSpeed = 25.f;  // how fast the flipping hero crosses to the other side
+const engine::Vector2 kScreenMiddle{960, 540};
 
 bool IsHero(const engine::GameObject& go, const engine::GameObject& hero) {
     for (const engine::Transform* t = &go.transform(); t; t = t->parent())
@@ -34,13 +38,16 @@ bool IsHero(const engine::GameObject& go, const engine::GameObject& hero) {
 
 } // namespace
 
-AutoPlayer::AutoPlayer(engine::GameObject& hero) : hero_(&hero) {}
+AutoPlayer::AutoPlayer(engine::GameObject& hero) : hero_(&hero) {
+    if (hero.GetComponent<Skywren>()) kind_ = Kind::Flyer;
+    else if (hero.GetComponent<Grapplo>()) kind_ = Kind::Flipper;
+}
 
 void AutoPlayer::See() {
     engine::GameObject* hero = hero_.get();
     auto* cam = engine::render::Camera::main();
     if (!hero || !cam) return;
-    if (++sinceScan_ > 25) {  // new objects (projectiles, respawns) show up within half a second
+    if (++sinceScan_ > 25) {  // new objects (projectiles, recycled modules) show up within half a second
         sinceScan_ = 0;
         colliders_.clear();
         for (auto* c : engine::GameObject::FindObjectsOfType<engine::physics::Collider2D>(true))
@@ -63,8 +70,8 @@ void AutoPlayer::See() {
         if (auto it = lastX_.find(id); it != lastX_.end()) box.vx = (lo.x - it->second) / kStep;
         lastX_[id] = lo.x;
         const bool hazard = go.GetComponent<HazardObject>() || go.GetComponent<HazardStormCloud>() || go.layer() == dusklets;
-        const bool obstacle = go.CompareTag("Object") && !c->isTrigger();
-        if (hazard || obstacle) hazards_.push_back(box);
+        box.soft = !hazard && go.CompareTag("Object") && !c->isTrigger();
+        if (hazard || box.soft) hazards_.push_back(box);
         else if (!c->isTrigger() && go.layer() == ground) solids_.push_back(box);
     }
     const engine::Vector3 p = hero->transform().position();
@@ -72,36 +79,38 @@ void AutoPlayer::See() {
     vel_ = seenBefore_ ? (now - pos_) * (1.f / kStep) : engine::Vector2{};
     pos_ = now;
     seenBefore_ = true;
+    flipped_ = hero->transform().localScale().y < 0;  // drawn upside down
     if (auto* body = hero->GetComponent<engine::physics::Rigidbody2D>())
         gravity_ = std::fabs(engine::physics::Physics2D::gravity().y * body->gravityScale());
     if (auto* s = hero->GetComponent<Swiftail>())
         jumpSpeed_ = s->JumpForce * (vel_.x > kBoostedSpeed ? s->JumpBoost : 1.f);
 }
 
-bool AutoPlayer::Grounded() const {
-    if (std::fabs(vel_.y) > 0.05f) return false;
-    const float feet = pos_.y - kHalf;
-    for (const Box& s : solids_)
-        if (std::fabs(s.y1 - feet) < 0.06f && s.x0 <= pos_.x + 0.1f && s.x1 >= pos_.x - 0.1f) return true;
+bool AutoPlayer::Supported(float x) const {
+    for (const Box& s : solids_) {
+        const float face = flipped_ ? s.y0 : s.y1;
+        const float side = flipped_ ? pos_.y + kHalf : pos_.y - kHalf;
+        if (std::fabs(face - side) < 0.1f && s.x0 <= x + 0.1f && s.x1 >= x - 0.1f) return true;
+    }
     return false;
 }
 
-bool AutoPlayer::HitsHazard(float x, float y, float t) const {
+bool AutoPlayer::Grounded() const { return std::fabs(vel_.y) < 0.05f && Supported(pos_.x); }
+
+bool AutoPlayer::HitsHazard(float x, float y, float t, bool soft) const {
     for (const Box& h : hazards_) {
+        if (h.soft && !soft) continue;
         const float dx = h.vx * t;
         if (x + kTrigger > h.x0 + dx && x - kTrigger < h.x1 + dx && y + kTrigger > h.y0 && y - kTrigger < h.y1) return true;
     }
     return false;
 }
 
-int AutoPlayer::SafeRunFrames(int horizon) const {
+int AutoPlayer::SafeRunFrames(int horizon, bool soft) const {
     const float speed = std::max(vel_.x, 1.f);
     for (int k = 1; k <= horizon; ++k) {
         const float x = pos_.x + speed * kStep * k;
-        bool supported = false;
-        for (const Box& s : solids_)
-            if (std::fabs(s.y1 - (pos_.y - kHalf)) < 0.1f && s.x0 <= x + 0.1f && s.x1 >= x - 0.1f) supported = true;
-        if (!supported || HitsHazard(x, pos_.y, kStep * k)) return k - 1;
+        if (!Supported(x) || HitsHazard(x, pos_.y, kStep * k, soft)) return k - 1;
     }
     return horizon;
 }
@@ -110,42 +119,88 @@ float AutoPlayer::JumpScore(int delay) const {
     const float speed = std::max(vel_.x, 1.f);
     float x = pos_.x + speed * kStep * (delay + kLatency);
     float y = pos_.y;
-    float vy = jumpSpeed_;
+    const bool flip = kind_ == Kind::Flipper;
+    float vy = flip ? (flipped_ ? -kFlipSpeed : kFlipSpeed) : jumpSpeed_;
     float t = kStep * (delay + kLatency);
     for (int i = 0; i < 300; ++i) {
-        vy -= gravity_ * kStep;
+        if (!flip) vy -= gravity_ * kStep;
         const float nx = x + speed * kStep, ny = y + vy * kStep;
         t += kStep;
         if (HitsHazard(nx, ny, t)) return -1;
         for (const Box& s : solids_) {
             const float h = kHalf + kSkin;
             if (nx + h <= s.x0 || nx - h >= s.x1 || ny + h <= s.y0 || ny - h >= s.y1) continue;
-            // Touching a solid: a landing when coming down onto its top, else a bump.
-            if (vy < 0 && y - kHalf >= s.y1 - 0.02f) {
-                if (nx < s.x0 - 0.1f || nx > s.x1 + 0.1f) return -1;  // would slide off its corner
-                float margin = std::min(nx - s.x0, s.x1 - nx);
-                // After landing, the run on must hold for a moment.
-                for (int k = 1; k <= 15; ++k) {
-                    const float rx = nx + speed * kStep * k;
-                    if (rx > s.x1 + 0.05f) break;  // runs on to the next part: judged later
-                    if (HitsHazard(rx, s.y1 + kHalf, t + kStep * k)) return -1;
-                }
-                return std::min(margin, 2.f);
+            // Touching a solid: a landing when arriving on its top (or, flipping up, its
+            // underside), else a bump.
+            const bool onTop = vy < 0 && y - kHalf >= s.y1 - 0.02f;
+            const bool under = flip && vy > 0 && y + kHalf <= s.y0 + 0.02f;
+            if (!onTop && !under) return -1;
+            if (nx < s.x0 - 0.1f || nx > s.x1 + 0.1f) return -1;  // would slide off its corner
+            const float margin = std::min(nx - s.x0, s.x1 - nx);
+            const float restY = onTop ? s.y1 + kHalf : s.y0 - kHalf;
+            // After landing, the run on must hold for a moment.
+            for (int k = 1; k <= 15; ++k) {
+                const float rx = nx + speed * kStep * k;
+                if (rx > s.x1 + 0.05f) break;  // runs on to the next part: judged later
+                if (HitsHazard(rx, restY, t + kStep * k)) return -1;
             }
-            return -1;
+            return std::min(margin, 2.f);
         }
         x = nx;
         y = ny;
-        if (y < -4) return -1;
+        if (y < -4 || y > 20) return -1;
     }
     return -1;
 }
 
-void AutoPlayer::Think() {
-    See();
+bool AutoPlayer::GlideIsSafe(int horizon) const {
+    const float speed = std::max(vel_.x, 1.f);
+    float x = pos_.x, y = pos_.y, vy = std::min(vel_.y, 0.f);
+    bool landed = Grounded();
+    for (int k = 1; k <= horizon; ++k) {
+        const float t = kStep * k;
+        const float nx = x + speed * kStep;
+        float ny = y;
+        if (!landed) {
+            vy -= gravity_ * kStep;
+            ny = y + vy * kStep;
+        }
+        bool support = false;
+        for (const Box& s : solids_) {
+            const float h = kHalf + kSkin;
+            if (nx + h <= s.x0 || nx - h >= s.x1 || ny + h <= s.y0 || ny - h >= s.y1) continue;
+            if (y - kHalf >= s.y1 - 0.02f && nx >= s.x0 - 0.1f && nx <= s.x1 + 0.1f) {
+                support = true;
+                ny = s.y1 + kHalf;
+            } else {
+                return false;  // into a wall or a platform's side
+            }
+        }
+        if (landed && !support) {
+            // Running off an edge: falls from here on.
+            landed = false;
+            vy = 0;
+        } else if (support) {
+            landed = true;
+            vy = 0;
+        }
+        if (HitsHazard(nx, ny, t) || ny < -4) return false;
+        x = nx;
+        y = ny;
+    }
+    return true;
+}
+
+void AutoPlayer::Tap() {
+    engine::input::Input::InjectTap(kScreenMiddle);
+    ++taps_;
+    cooldown_ = 3;
+}
+
+void AutoPlayer::ThinkTapper() {
     if (cooldown_ > 0) --cooldown_;
-    if (!hero_ || !hero_->activeInHierarchy() || cooldown_ > 0 || !Grounded()) return;
-    const int safe = SafeRunFrames(kHorizon);
+    if (cooldown_ > 0 || !Grounded()) return;
+    const int safe = SafeRunFrames(kHorizon, true);
     if (safe >= kHorizon) return;  // nothing to jump for yet
     int best = -1;
     float bestScore = -1;
@@ -156,12 +211,27 @@ void AutoPlayer::Think() {
             best = k;
         }
     }
-    // Jump when now is the best moment, or when waiting runs into trouble anyway.
-    if (best == 0 || (best < 0 && safe <= 1)) {
-        engine::input::Input::InjectTap({960, 540});
+    // Jump when now is the best moment, or when waiting runs into real harm anyway; an
+    // obstacle alone is no reason for a blind jump.
+    if (best == 0 || (best < 0 && SafeRunFrames(kHorizon, false) <= 1)) Tap();
+}
+
+void AutoPlayer::ThinkFlyer() {
+    const bool hold = !GlideIsSafe(kHorizon);
+    if (hold && !holding_) {
+        engine::input::Input::InjectHold(kScreenMiddle);
         ++taps_;
-        cooldown_ = 3;
+    } else if (!hold && holding_) {
+        engine::input::Input::InjectRelease();
     }
+    holding_ = hold;
+}
+
+void AutoPlayer::Think() {
+    See();
+    if (!hero_ || !hero_->activeInHierarchy()) return;
+    if (kind_ == Kind::Flyer) ThinkFlyer();
+    else ThinkTapper();
 }
 
 } // namespace levelplay

@@ -27,19 +27,29 @@ public:
     int taps() const { return taps_; }
 
 private:
+    // How the hero moves: jumps on a tap, rises while held, or flips to the ceiling on a tap.
+    enum class Kind { Jumper, Flyer, Flipper };
     struct Box {
         float x0, y0, x1, y1;
-        float vx = 0;  // as seen between the last two frames
+        float vx = 0;       // as seen between the last two frames
+        bool soft = false;  // an obstacle: the hero stumbles through it, nothing worse
     };
     void See();
+    // The hero stands on a floor (or, flipped, hangs under a ceiling).
     bool Grounded() const;
-    // Frames of running on from here before the hero meets a hazard or runs off its
-    // ground, up to `horizon`.
-    int SafeRunFrames(int horizon) const;
-    // How well a jump taken after `delay` frames of running ends: below 0 when it hits a
-    // hazard or misses the ground, else the landing's distance from the edges.
+    bool Supported(float x) const;
+    // Frames of running on from here before the hero meets a hazard (soft ones too, when
+    // asked) or runs off its ground, up to `horizon`.
+    int SafeRunFrames(int horizon, bool soft) const;
+    // How well a jump or flip taken after `delay` frames of running ends: below 0 when it hits
+    // a hazard or misses the ground, else the landing's distance from the edges.
     float JumpScore(int delay) const;
-    bool HitsHazard(float x, float y, float t) const;
+    // Whether letting go now glides the flying hero down and on safely for `horizon` frames.
+    bool GlideIsSafe(int horizon) const;
+    bool HitsHazard(float x, float y, float t, bool soft = true) const;
+    void ThinkTapper();
+    void ThinkFlyer();
+    void Tap();
 
     engine::Ref<engine::GameObject> hero_;
     std::vector<engine::Ref<engine::physics::Collider2D>> colliders_;
@@ -50,6 +60,9 @@ private:
     bool seenBefore_ = false;
     float gravity_ = 49.05f;
     float jumpSpeed_ = 18.f;
+    Kind kind_ = Kind::Jumper;
+    bool flipped_ = false;  // the flipping hero is on the ceiling
+    bool holding_ = false;
     int taps_ = 0;
     int cooldown_ = 0;
 };

@@ -6,9 +6,8 @@
 namespace levelplay {
 namespace {
 
-// Endless levels are played for this distance. The bonus scenes lay their module pool out
-// one after another, so the distance stays within the pool's length.
-constexpr float kEndlessDistance = 90;
+// Endless levels are played for this distance: many times the length of their module pool.
+constexpr float kEndlessDistance = 400;
 
 struct LevelCase {
     std::string scene;

@@ -69,6 +69,10 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
             r.failure = "the hero died (fell) at x " + detail::At(p.x);
             break;
         }
+        if (p.x < view.x) {
+            r.failure = "the hero fell behind the camera at x " + detail::At(p.x);
+            break;
+        }
         if (hits >= 3) {
             r.failure = "the hero died (three hits) at x " + detail::At(p.x);
             break;
