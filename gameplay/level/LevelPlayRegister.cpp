@@ -7,6 +7,8 @@
 #include "gameplay/hazards/HazardStormCloud.h"
 #include "gameplay/hazards/ProjectileObject.h"
 #include "gameplay/hazards/ProjectileSpawner.h"
+#include "gameplay/heroes/GrapploStickable.h"
+#include "gameplay/heroes/GrapploTwo.h"
 #include "gameplay/heroes/HeroController.h"
 #include "gameplay/heroes/PowerOverlay.h"
 #include "gameplay/heroes/Swiftail.h"
@@ -21,6 +23,8 @@ void RegisterLevelPlay() {
     PowerOverlay::Register();
     HeroController::Register();  // before its variants
     Swiftail::Register();
+    GrapploStickable::Register();
+    GrapploTwo::Register();
     CoinManager::Register();
     CollectableObject::Register();
     CollectableMagnet::Register();
