@@ -183,10 +183,11 @@ TEST_F(GrapploTwoTest, DeathDuringAStickyJumpUprightsTheHeroOnceAndTheRespawnSta
     EXPECT_TRUE(hero->_isStickyJump) << "sticks again in the new life";
 }
 
-TEST_F(GrapploTwoTest, PoweredHeroPassesObstaclesWithoutStumbling) {
+TEST_F(GrapploTwoTest, PoweredHeroSmashesObstaclesAndAnUnpoweredOneStumblesThroughThem) {
     struct Case { bool powered; int stumbles; };
     for (Case c : {Case{false, 1}, Case{true, 0}}) {
         json crate = Box("Crate", 6, 0.5f, 1, 1, "Ground", false, "Object");
+        crate["components"].push_back({{"type", "DestructableObject"}, {"Type", "BRICK"}});
         // Back at the obstacle 1.2 s after the hit: still stumbling, so no second stumble.
         GrapploTwo* hero = LoadWith({crate}, {{"StumbleTime", 1.5}});
         if (c.powered) hero->startPowerUp();
@@ -194,7 +195,10 @@ TEST_F(GrapploTwoTest, PoweredHeroPassesObstaclesWithoutStumbling) {
         EXPECT_GT(X(*hero), 7.f) << c.powered;
         EXPECT_EQ(SoundCount("thud"), c.stumbles) << c.powered;
         EXPECT_EQ(SoundCount("Power_UP_Grappo"), c.powered ? 1 : 0);
-        EXPECT_EQ(Find<engine::physics::Collider2D>("Crate")->isTrigger(), true) << "stays passable";
+        EXPECT_EQ(SoundCount("Grapplo_destruct_brick"), c.powered ? 1 : 0);
+        auto* collider = Find<engine::physics::Collider2D>("Crate");
+        EXPECT_TRUE(collider->isTrigger()) << "stays passable";
+        EXPECT_EQ(collider->enabled(), !c.powered) << "smashed only by the powered hero";
         sounds.clear();
     }
 }
