@@ -46,12 +46,6 @@ std::filesystem::path IconPath(const std::filesystem::path& root) {
     return root / CrossPromotionalToolManager::LOCAL_PATH_TO_ICON / CrossPromotionalToolManager::ICON_NAME;
 }
 
-bool HasControlCharacters(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7f) return true;
-    return false;
-}
-
 } // namespace
 
 CrossPromotionalToolManager* CrossPromotionalToolManager::Instance() {
@@ -180,7 +174,7 @@ void CrossPromotionalToolManager::CompletedParentsGate() {
     CloseParentsGate(false);
     ParentsGateCompleted.Raise();
     if (!_openInAppStore && _openExternalLink) {
-        if (HasControlCharacters(_cachedExternalURL))
+        if (PromoPageText::HasControlCharacters(_cachedExternalURL))
             Log::Warning("Outside link refused (control characters in the address)");
         else
             engine::platform::OpenOutsideLink(_cachedExternalURL);

@@ -42,7 +42,8 @@ void CrossPromotionalWebView::Awake() { _view = Platform::CreateWebView(); }
 void CrossPromotionalWebViewManager::Open(const std::string& url, PromotionalToolPlatform platform,
                                           Callback onWebviewOpened, Callback onClosedCallback) {
     URL = url;
-    if (!_instance) {
+    // A page still sliding out finishes closing on its own; the new opening gets a new manager.
+    if (!_instance || _instance->_closing) {
         engine::GameObject* go = engine::GameObject::Create("CrossPromotionalWebViewManager");
         _obj = go;
         _instance = go->AddComponent<CrossPromotionalWebViewManager>();

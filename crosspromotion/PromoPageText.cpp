@@ -8,12 +8,6 @@ void RemoveAll(std::string& text, std::string_view marker) {
         text.erase(at, marker.size());
 }
 
-bool HasControlCharacters(std::string_view text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7f) return true;
-    return false;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -22,6 +16,12 @@ int HexValue(char c) {
 }
 
 } // namespace
+
+bool HasControlCharacters(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
 
 PageMessage ParseMessage(std::string_view message) {
     PageMessage out;

@@ -32,6 +32,9 @@ std::string NormaliseLink(std::string link);
 // a malformed escape is kept as it is.
 std::string UrlDecode(std::string_view text);
 
+// True when the text holds a control character (below 0x20, or 0x7f).
+bool HasControlCharacters(std::string_view text);
+
 // Every space as "%20".
 std::string EscapeSpaces(std::string_view text);
 
