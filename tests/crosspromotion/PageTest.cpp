@@ -147,6 +147,22 @@ TEST_F(PageTest, SecondOpenAfterCloseProbesAndLoadsAgain) {
     EXPECT_EQ(RequestedPaths().size(), 2u);
 }
 
+TEST_F(PageTest, OpeningWhileThePageSlidesOutGivesANewPage) {
+    ASSERT_TRUE(OpenAndShowPage());
+    auto* first = cp::CrossPromotionalWebViewManager::Current();
+    cp::CrossPromotionalWebViewManager::Close();
+    Step(3);
+    ASSERT_TRUE(OpenPage());
+    EXPECT_NE(cp::CrossPromotionalWebViewManager::Current(), first);
+    Step(40);
+    EXPECT_EQ(events.closed, 1);   // the first page's close
+    EXPECT_EQ(events.opened, 2);
+    ASSERT_NE(View(), nullptr);
+    View()->PageFinishes("page");
+    Step(30);
+    EXPECT_TRUE(View()->Visible());
+}
+
 } // namespace
 } // namespace crosspromotest
 
