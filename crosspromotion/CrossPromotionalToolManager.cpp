@@ -124,7 +124,9 @@ engine::Coroutine CrossPromotionalToolManager::Probe(OfflineCallback callback) {
     auto answer = std::make_shared<std::optional<engine::platform::HttpResult>>();
     Platform::Http().Get(GetWebviewURL(), ProbeTimeoutSeconds,
                          [answer](const engine::platform::HttpResult& r) { *answer = r; });
-    co_await engine::WaitUntil([answer] { return answer->has_value(); });
+    // A frame loop, not WaitUntil: a condition that owns a shared_ptr, built inside the
+    // co_await expression, is released twice by this compiler.
+    while (!answer->has_value()) co_await engine::NextFrame();
     const engine::platform::HttpResult& r = **answer;
     if (!callback) co_return;
     if (RequestFailed(r)) callback(false, false);
