@@ -6,7 +6,6 @@
 #include "crosspromotion/CrossPromotionalToolManager.h"
 #include "crosspromotion/CrossPromotionalToolTest.h"
 #include "crosspromotion/CrossPromotionalWebViewManager.h"
-#include "crosspromotion/FrontEndLink.h"
 #include "engine/reflect/Type.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -51,7 +50,6 @@ void Register() {
         .Base<engine::Behaviour>()
         .Field("Button", &CrossPromotionalToolTest::Button)
         .Field("OpenParentsGateButton", &CrossPromotionalToolTest::OpenParentsGateButton);
-    ConnectFrontEndLink();
 }
 
 } // namespace Orvex::CrossPromotion

@@ -166,29 +166,3 @@ TEST_F(PageTest, OpeningWhileThePageSlidesOutGivesANewPage) {
 } // namespace
 } // namespace crosspromotest
 
-#include "frontend/CrossPromotionLink.h"
-
-namespace crosspromotest {
-namespace {
-
-TEST_F(PageTest, FrontEndLinkConfiguresTheToolAndCarriesItsPageEvents) {
-    ASSERT_TRUE(CrossPromotionLink::Setup);
-    CrossPromotionLink::Setup("Google", "more apps", "What year were you born");
-    CrossPromotionLink::Setup("Google", "more apps", "What year were you born");   // forwards once
-    auto* tool = cp::CrossPromotionalToolManager::Instance();
-    ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(tool->Platform(), cp::PromotionalToolPlatform::Google);
-    EXPECT_EQ(tool->GetMoreAppsText(), "more apps");
-    EXPECT_EQ(tool->ParentsGateBodyText(), "What year were you born");
-    int opened = 0, closed = 0;
-    Brackenfold::MulticastEvent<>::Scoped a(CrossPromotionLink::PromoToolOpened, [&] { ++opened; });
-    Brackenfold::MulticastEvent<>::Scoped b(CrossPromotionLink::PromoToolClosed, [&] { ++closed; });
-    ASSERT_TRUE(OpenPage());
-    cp::CrossPromotionalWebViewManager::Close();
-    Step(40);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(closed, 1);
-}
-
-} // namespace
-} // namespace crosspromotest
