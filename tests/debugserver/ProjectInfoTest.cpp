@@ -49,5 +49,18 @@ TEST(ShippedDebugPage, UsesTheServersRoutes) {
         EXPECT_NE(script.find(route), std::string::npos) << route;
 }
 
+// Only a developer's build starts the server: no shipped scene or template holds it.
+TEST(ShippedDebugPage, NoShippedSceneHoldsTheServer) {
+    const std::filesystem::path assets(GAME_ASSETS_DIR);
+    for (const char* folder : {"scenes", "Resources"}) {
+        if (!std::filesystem::exists(assets / folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string text = engine::ReadFile(entry.path()).value_or("");
+            EXPECT_EQ(text.find("Brackenfold::DebugServer::DebugServer"), std::string::npos) << entry.path();
+        }
+    }
+}
+
 } // namespace
 } // namespace debugservertest
