@@ -82,8 +82,8 @@ json EndlessLevel::Module(int index) {
 
 json EndlessLevel::Build() {
     SceneWriter out;
-    json& camera = out.Place("Prefabs/MainCameraEndless", "Main Camera", 0, 0);
-    camera["position"] = SceneWriter::Vec(0, Heights::kHeroY, -10);
+    out.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
+    out.Place("Prefabs/LevelControllerEndless", "GameController", 0, 0);
     out.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY, json::array({{{"type", hero_.controller}, {"Mode", "ENDLESS"}}}));
     out.Place(bonus_.villain, "Villain", 0, bonus_.villainY);
     json modules = json::array();

@@ -62,6 +62,7 @@ void RegularLevel::Run(double length) {
     } else if (!powerUpAt_.empty() && x0 >= powerUpAt_.front()) {
         special = "Prefabs/PowerUp";
         powerUpAt_.erase(powerUpAt_.begin());
+        poweredUntil_ = x0 + 170;  // 10 s at one and a half times the top speed, and some
         if (tutorial_ && !hero_.signPower.empty()) out_.Place(hero_.signPower, "TutorialSignPower", mid - 5, 0);
     } else if (x0 - lastOverlay_ > 40 && difficulty_ >= 0.3 && !shieldPlaced_ && x0 > 0.3 * length_) {
         special = "Prefabs/Shield";
@@ -204,8 +205,10 @@ void RegularLevel::Ceilings() {
 }
 
 json RegularLevel::Build() {
-    json& camera = out_.Place("Prefabs/MainCamera", "Main Camera", 0, 0);
-    camera["position"] = SceneWriter::Vec(7.1, Heights::kHeroY, -10);
+    // The game manager makes a level opened directly playable; with one alive, it goes.
+    out_.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
+    // The level controller with the level camera under it; it makes the in-level displays.
+    out_.Place("Prefabs/LevelController", "GameController", 0, 0);
     out_.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY);
     const int powerUps = std::max(chapter_.powerUps, tutorial_ ? 1 : 0);
     for (int k = 1; k <= powerUps; ++k) powerUpAt_.push_back(length_ * k / (powerUps + 1) - 10);
@@ -219,7 +222,10 @@ json RegularLevel::Build() {
         } else {
             Feature(tutorial_ && x_ < 60 ? "gap" : PickFeature());
         }
-        Run(Lerp(15, 8, difficulty_) + rng_.Range(0, 4));
+        double run = Lerp(15, 8, difficulty_) + rng_.Range(0, 4);
+        // A powered runner jumps half again as far: room to land between features.
+        if (hero_.style == Style::Runner && x_ < poweredUntil_) run = std::max(run, 17.0);
+        Run(run);
     }
     // Enough coins under multipliers for the top threshold, with room for a few misses.
     for (int extra = 0; threeStars_ >= 1.0 && BestCoinRatio() < threeStars_ + 0.1 && extra < 8; ++extra) {

@@ -67,6 +67,7 @@ private:
     int multiplied_ = 0;          // coins laid out under a multiplier, times its extra factor
     int counter_ = 0;             // names objects uniquely
     int hazards_ = 0;
+    double poweredUntil_ = -1;    // where a runner's speed power may still be on
     std::vector<double> powerUpAt_;  // where the power-ups still to come go
     bool amuletPlaced_ = false;
     bool shieldPlaced_ = false, magnetPlaced_ = false, healthPlaced_ = false;

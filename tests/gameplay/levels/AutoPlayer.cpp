@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/hazards/HazardObject.h"
 #include "gameplay/hazards/HazardStormCloud.h"
 #include "gameplay/heroes/Grapplo.h"
@@ -80,10 +81,18 @@ void AutoPlayer::See() {
     pos_ = now;
     seenBefore_ = true;
     flipped_ = hero->transform().localScale().y < 0;  // drawn upside down
+    bool blinking = false;
+    for (auto* r : hero->GetComponentsInChildren<engine::render::Renderer>()) blinking |= r->material().color.a < 0.99f;
+    sinceBlink_ = blinking ? 0 : sinceBlink_ + 1;
     if (auto* body = hero->GetComponent<engine::physics::Rigidbody2D>())
         gravity_ = std::fabs(engine::physics::Physics2D::gravity().y * body->gravityScale());
-    if (auto* s = hero->GetComponent<Swiftail>())
-        jumpSpeed_ = s->JumpForce * (vel_.x > kBoostedSpeed ? s->JumpBoost : 1.f);
+    powered_ = false;
+    if (auto* s = hero->GetComponent<Swiftail>()) {
+        powered_ = vel_.x > kBoostedSpeed;
+        plainJump_ = s->JumpForce;
+        plainSpeed_ = s->CurrentMaxSpeed;
+        jumpSpeed_ = s->JumpForce * (powered_ ? s->JumpBoost : 1.f);
+    }
 }
 
 bool AutoPlayer::Supported(float x) const {
@@ -115,14 +124,26 @@ int AutoPlayer::SafeRunFrames(int horizon, bool soft) const {
     return horizon;
 }
 
-float AutoPlayer::JumpScore(int delay) const {
-    const float speed = std::max(vel_.x, 1.f);
-    float x = pos_.x + speed * kStep * (delay + kLatency);
+float AutoPlayer::WorstJumpScore(int delay) const {
+    constexpr float kNever = 1e9f;
+    // A powered hero blinks in the last 1.5 s of its power: from then on it may end mid-jump.
+    if (!powered_ || sinceBlink_ > 3) return JumpScore(delay, kNever);
+    float score = JumpScore(delay, kNever);
+    for (float at = 0; at < 1.2f && score >= 0; at += 0.1f) score = std::min(score, JumpScore(delay, at));
+    return score;
+}
+
+float AutoPlayer::JumpScore(int delay, float powerEndsAt) const {
+    const float fast = std::max(vel_.x, 1.f);
+    float speed = fast;
+    float x = pos_.x + fast * kStep * (delay + kLatency);
     float y = pos_.y;
-    const bool flip = kind_ == Kind::Flipper;
-    float vy = flip ? (flipped_ ? -kFlipSpeed : kFlipSpeed) : jumpSpeed_;
     float t = kStep * (delay + kLatency);
+    const float launch = t >= powerEndsAt ? plainJump_ : jumpSpeed_;
+    const bool flip = kind_ == Kind::Flipper;
+    float vy = flip ? (flipped_ ? -kFlipSpeed : kFlipSpeed) : launch;
     for (int i = 0; i < 300; ++i) {
+        if (t >= powerEndsAt) speed = plainSpeed_;
         if (!flip) vy -= gravity_ * kStep;
         const float nx = x + speed * kStep, ny = y + vy * kStep;
         t += kStep;
@@ -136,7 +157,9 @@ float AutoPlayer::JumpScore(int delay) const {
             const bool under = flip && vy > 0 && y + kHalf <= s.y0 + 0.02f;
             if (!onTop && !under) return -1;
             if (nx < s.x0 - 0.1f || nx > s.x1 + 0.1f) return -1;  // would slide off its corner
-            const float margin = std::min(nx - s.x0, s.x1 - nx);
+            // Landing too near the far edge leaves no time to jump again before it.
+            const float margin = std::min(nx - s.x0, s.x1 - nx - speed * kStep * 4);
+            if (margin < 0) return -1;
             const float restY = onTop ? s.y1 + kHalf : s.y0 - kHalf;
             // After landing, the run on must hold for a moment.
             for (int k = 1; k <= 15; ++k) {
@@ -204,8 +227,9 @@ void AutoPlayer::ThinkTapper() {
     if (safe >= kHorizon) return;  // nothing to jump for yet
     int best = -1;
     float bestScore = -1;
-    for (int k = 0; k <= safe; ++k) {
-        const float score = JumpScore(k);
+    // The game reads the tap a physics step later: the hero must still stand on its ground then.
+    for (int k = 0; k < safe; ++k) {
+        const float score = WorstJumpScore(k);
         if (score > bestScore + 0.05f) {
             bestScore = score;
             best = k;
@@ -213,7 +237,7 @@ void AutoPlayer::ThinkTapper() {
     }
     // Jump when now is the best moment, or when waiting runs into real harm anyway; an
     // obstacle alone is no reason for a blind jump.
-    if (best == 0 || (best < 0 && SafeRunFrames(kHorizon, false) <= 1)) Tap();
+    if (best == 0 || (best < 0 && SafeRunFrames(kHorizon, false) <= 2)) Tap();
 }
 
 void AutoPlayer::ThinkFlyer() {

@@ -43,7 +43,10 @@ private:
     int SafeRunFrames(int horizon, bool soft) const;
     // How well a jump or flip taken after `delay` frames of running ends: below 0 when it hits
     // a hazard or misses the ground, else the landing's distance from the edges.
-    float JumpScore(int delay) const;
+    // `powerEndsAt`: seconds from now when a powered hero falls back to its plain speed.
+    float JumpScore(int delay, float powerEndsAt) const;
+    // The worst of the ways the jump may go: a blinking powered hero may lose its power at any moment.
+    float WorstJumpScore(int delay) const;
     // Whether letting go now glides the flying hero down and on safely for `horizon` frames.
     bool GlideIsSafe(int horizon) const;
     bool HitsHazard(float x, float y, float t, bool soft = true) const;
@@ -59,7 +62,11 @@ private:
     engine::Vector2 pos_, vel_;
     bool seenBefore_ = false;
     float gravity_ = 49.05f;
-    float jumpSpeed_ = 18.f;
+    float jumpSpeed_ = 18.f;   // launch speed now
+    float plainJump_ = 18.f;   // and without the power
+    float plainSpeed_ = 10.f;  // the top speed without the power
+    bool powered_ = false;
+    int sinceBlink_ = 1000;  // frames since the hero was last seen blinking
     Kind kind_ = Kind::Jumper;
     bool flipped_ = false;  // the flipping hero is on the ceiling
     bool holding_ = false;

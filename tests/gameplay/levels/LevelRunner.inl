@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "gameplay/EventManager.h"
+#include "gameplay/controller/GameController.h"
 #include "tests/gameplay/levels/AutoPlayer.h"
 
 namespace levelplay {
@@ -41,8 +42,12 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
     engine::Ref<engine::GameObject> heroRef(hero);
     // Scenes made before the camera follower existed: the run moves the camera after the hero.
     const bool standInCamera = !detail::HasCameraFollower(camera->gameObject());
-    int hits = 0;
+    // With a level controller, it judges: the stage ends when it says so, a death is its
+    // respawn (or the end of an endless run). Without one, three hits or a fall end the run.
+    GameController* referee = engine::GameObject::FindObjectOfType<GameController>();
+    int hits = 0, deaths = 0;
     const auto hitWatch = EventManager::OnHazardCollected.Add([&hits] { ++hits; });
+    const auto deathWatch = EventManager::OnHeroDead.Add([&deaths] { ++deaths; });
     const float startX = hero->transform().position().x;
     const float goal = endless ? startX + distance : sensor->transform().position().x + 1;
     AutoPlayer player(*hero);
@@ -60,8 +65,12 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
             engine::Transform& ct = camera->transform();
             ct.SetPosition({p.x + 7.1f, std::max(p.y, 0.f), ct.position().z});
         }
-        if (p.x >= goal) {
+        if (referee && !endless ? referee->_stageEnded : p.x >= goal) {
             r.finished = true;
+            break;
+        }
+        if (deaths > 0) {
+            r.failure = "the hero died at x " + detail::At(p.x) + " after " + std::to_string(hits) + " hits";
             break;
         }
         const engine::Rect view = camera->WorldBounds();
@@ -81,6 +90,7 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
     if (!r.finished && r.failure.empty())
         r.failure = "time ran out after " + std::to_string(r.frames) + " frames at x " + detail::At(r.heroX);
     EventManager::OnHazardCollected.Remove(hitWatch);
+    EventManager::OnHeroDead.Remove(deathWatch);
     r.taps = player.taps();
     return r;
 }
