@@ -1,5 +1,6 @@
 #include "frontend/ScreenFixture.h"
 
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "frontend/screens/AgeGateButtons.h"
@@ -143,6 +144,42 @@ TEST_F(LandingTest, MoreAppsShowsItsPanelAfterTheGate) {
     EnterYear(DOBPanelEntry::CurrentYear() - 40);
     EXPECT_NE(Named("MoreAppsPanel"), nullptr);
     EXPECT_TRUE(links.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Notifications off until the settings are opened.
+class RecordingBridge final : public engine::platform::AndroidBridge {
+public:
+    std::string GetLanguage() const override { return "en_GB"; }
+    std::string GetLocale() const override { return "en_GB"; }
+    bool GetAreNotificationsEnabled() const override { return enabled; }
+    void OpenNotificationSettings() override { ++opened; }
+    int ApiLevel() const override { return 33; }
+    bool enabled = false;
+    int opened = 0;
+};
+
+TEST_F(LandingTest, TheNotificationPromptShowsWhileNotificationsAreOffAndOpensTheSettings) {
+    auto bridge = std::make_unique<RecordingBridge>();
+    RecordingBridge* android = bridge.get();
+    engine::platform::Platform::SetAndroid(std::move(bridge));
+    OpenLanding();
+    const Vector2 allow{1260, 280};
+    for (int opening = 0; opening < 2; ++opening) {   // a second opening adds no second handler
+        Tap(kSettingsButton);
+        ASSERT_NE(Named("NotificationPrompt"), nullptr);
+        Tap(allow);
+        EXPECT_EQ(android->opened, opening + 1);
+        Tap(kSettingsButton);   // closes the pane
+        ASSERT_EQ(Pane(), nullptr);
+    }
+    android->enabled = true;
+    Tap(kSettingsButton);
+    EXPECT_EQ(Named("NotificationPrompt"), nullptr);
+    EXPECT_TRUE(log->Contains("Push notifications enabled : True"));
 }
 
 } // namespace

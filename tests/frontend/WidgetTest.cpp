@@ -2,7 +2,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "frontend/widgets/Widgets.h"
 #include "frontend/widgets/CommonButton.h"
 #include "frontend/widgets/MenuButtons.h"
 #include "frontend/widgets/OverlayManager.h"
@@ -134,6 +140,68 @@ TEST_F(CommonButtonTest, TheBackKeyTogglesThePauseAndTheBackgroundPausesWhenAllo
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(pause->state, BUTTONSTATE::ACTIVE);
     engine::Time::SetTimeScale(1);
+}
+
+} // namespace
+
+namespace {
+
+class TextWidgetTest : public fetest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        engine::ui::RectTransform::Of(*canvas);
+    }
+    GameObject* Element(const char* name, engine::Vector2 size, GameObject* parent = nullptr) {
+        auto* go = GameObject::Create(name, parent ? parent : canvas);
+        engine::ui::RectTransform::Of(*go).sizeDelta = size;
+        return go;
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(TextWidgetTest, AutoSizeTextFollowsThePreferredWidthInTheNextFrame) {
+    GameObject* label = Element("Label", {10, 50});
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->text = "Go";
+    text->fontSize = 40;
+    label->AddComponent<AutoSizeText>();
+    Step();
+    auto& rt = engine::ui::RectTransform::Of(*label);
+    EXPECT_FLOAT_EQ(rt.rect().width, text->preferredWidth());
+    const float before = rt.rect().width;
+    text->text = "Go a lot further";
+    Step();
+    EXPECT_GT(rt.rect().width, before);
+    EXPECT_FLOAT_EQ(rt.rect().width, text->preferredWidth());
+    EXPECT_FLOAT_EQ(rt.rect().height, 50);
+}
+
+TEST_F(TextWidgetTest, TheSliderHidesForShortContentAndTheCheckStopsAfterFourFrames) {
+    for (const bool tall : {false, true}) {
+        GameObject* view = Element("View", {400, 300});
+        auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
+        GameObject* content = Element("Content", {400, tall ? 900.f : 100.f}, view);
+        scroll->content = &engine::ui::RectTransform::Of(*content);
+        GameObject* sliderObject = Element("Slider", {20, 300});
+        auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
+        sliderObject->SetActive(!tall);
+        auto* coupling = view->AddComponent<TextScrollWithSlider>();
+        coupling->scrollRect = scroll;
+        coupling->slider = slider;
+        Step(6);
+        EXPECT_EQ(sliderObject->activeSelf(), tall) << "tall " << tall;
+        EXPECT_TRUE(coupling->setVisibility);
+        EXPECT_EQ(coupling->counter, 4);
+        if (tall) {
+            slider->set_value(0.25f);
+            EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.25f, 1e-4) << "the slider moves the view";
+        }
+        GameObject::DestroyImmediate(view);
+        GameObject::DestroyImmediate(sliderObject);
+    }
 }
 
 } // namespace
