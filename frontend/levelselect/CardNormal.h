@@ -41,6 +41,8 @@ public:
 
 // The saved amulet flag of the level's own hero.
 bool HasHeroAmulet(const LevelData& record, GameCharacter hero);
+// Any of the three amulet flags.
+inline bool HasAnyAmulet(const LevelData& r) { return r.SwyftBonus || r.WrynBonus || r.GrapploBonus; }
 // "level_select/<cover>"; logs and answers null when the picture is missing.
 std::shared_ptr<engine::render::Sprite> LoadLevelPicture(const GameLevel& level);
 // The press pop of a play button: up to 1.36 in 0.1 s, then 1.26 in 0.2 s.

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "frontend/levelselect/CardNormal.h"
 #include "frontend/levelselect/CoverBonus.h"
 #include "frontend/widgets/CommonButton.h"
 #include "gameplay/GameManager.h"
@@ -16,10 +17,6 @@
 
 using engine::input::Input;
 using engine::input::TouchPhase;
-
-namespace {
-bool HasAnyAmulet(const LevelData& r) { return r.SwyftBonus || r.WrynBonus || r.GrapploBonus; }
-}
 
 void CoverFlow::Start() {
     if (auto* sound = SoundManager::instance()) sound->PlayBackgroundInterfaceLoop(false);

@@ -15,7 +15,6 @@
 using engine::tween::Ease;
 
 namespace {
-bool HasAnyAmulet(const LevelData& r) { return r.SwyftBonus || r.WrynBonus || r.GrapploBonus; }
 bool HasBonusLevel(int chapter) { return chapter == 1 || chapter == 2; }
 }
 

@@ -170,6 +170,25 @@ TEST_F(CoverFlowTest, TheBonusCoverShowsAmuletProgressAndItsInfoPanel) {
     EXPECT_EQ(Count("trigger LevelStart"), 0);
 }
 
+TEST_F(CoverFlowTest, TheBonusUnlockShowsTheUnlockedPanelOnceItsAnimationEnds) {
+    GameManager::userSelectedCharacter = GameCharacter::GRAPPO;
+    OpenFlow();
+    auto* bonus = dynamic_cast<CoverBonus*>(flow->levelCovers.back().get());
+    ASSERT_NE(bonus, nullptr);
+    bonus->PlayBonusUnlock();
+    auto* anim = bonus->GetComponentInChildren<CoverBonusUnlockAnimation>();
+    ASSERT_NE(anim, nullptr);
+    engine::Ref<GameObject> made(&anim->gameObject());
+    EXPECT_FALSE(bonus->panelLocked->activeSelf());
+    EXPECT_FALSE(bonus->panelUnlocked->activeSelf()) << "shown once the animation ends";
+    ASSERT_NE(anim->CoverDisplay->sprite, nullptr);
+    EXPECT_EQ(engine::assets::Resources::PathOf(anim->CoverDisplay->sprite.get()), "level_select/levelselect_bonus_grappo");
+    EXPECT_NE(anim->UnlockCanvas.get(), nullptr);
+    Step(80);
+    EXPECT_TRUE(bonus->panelUnlocked->activeSelf());
+    EXPECT_FALSE(made) << "the animation's object is gone";
+}
+
 TEST_F(CoverFlowTest, TheBackKeyGoesBackToTheHeroSelect) {
     OpenFlow();
     Input::InjectBackKey();
