@@ -155,6 +155,20 @@ TEST_F(BackgroundTest, CloudsFillTheLayerUpToTheEndWithinTheirRanges) {
     EXPECT_GE(xs.back(), 280.f);
 }
 
+TEST_F(BackgroundTest, SkyColourByTimeOfDay) {
+    struct Case { const char* colour; engine::Color expected; };
+    const engine::Color day{164 / 255.f, 176 / 255.f, 252 / 255.f, 1};
+    for (Case c : {Case{"NIGHT", {135 / 255.f, 125 / 255.f, 247 / 255.f, 1}}, Case{"DAWN", day}, Case{"DUSK", day},
+                   Case{"MOON", {11 / 255.f, 19 / 255.f, 53 / 255.f, 1}}}) {
+        Load({Camera(), {{"name", "Sky"}, {"components", {{{"type", "BackgroundColour"}, {"Colour", c.colour}}}}}});
+        const engine::Color got = MainCamera()->backgroundColor;
+        EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.colour;
+        EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.colour;
+        EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.colour;
+        EXPECT_FLOAT_EQ(got.a, 1.f) << c.colour;
+    }
+}
+
 TEST_F(BackgroundTest, GrapploLayersSlideOnceOverTheLevelByDepth) {
     Load({Camera(), Marker("End", 100, 0, "StageEndSensor"),
           {{"name", "Slide"},

@@ -5,6 +5,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/assets/Resources.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/heroes/Grapplo.h"
 #include "gameplay/heroes/Skywren.h"
@@ -92,6 +94,43 @@ TEST_F(HeroPowersTest, SkywrenFliesLevelOnceLocked) {
     Frames(50);
     EXPECT_NEAR(hero->transform().position().y, y, 1e-3f);
     EXPECT_FLOAT_EQ(hero->body()->gravityScale(), 0.f);
+}
+
+TEST_F(HeroPowersTest, TrailDriftsWithinAFifthOfAUnitBehindTheHero) {
+    Load({Camera(), {{"name", "Trail"}, {"position", {0, 0, 0}},
+                     {"components", {{{"type", "TrailRenderer"}}, {{"type", "TrailBobber"}}}}}});
+    auto* trail = engine::GameObject::Find("Trail");
+    auto* renderer = trail->GetComponent<engine::render::Renderer>();
+    EXPECT_EQ(renderer->sortingOrder, -1);
+    float lo = 0, hi = 0;
+    for (int f = 0; f < 500; ++f) {
+        Frames(1);
+        const float y = trail->transform().localPosition().y;
+        ASSERT_LE(std::fabs(y), 0.2f) << f;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    EXPECT_LT(lo, -0.1f) << "it drifts both ways";
+    EXPECT_GT(hi, 0.1f);
+}
+
+TEST_F(HeroPowersTest, CostumeFollowsTheSelectedHero) {
+    UsePicture("heroes/swiftail");
+    UsePicture("heroes/skywren");
+    UsePicture("heroes/grapplo");
+    const GameCharacter saved = GameManager::userSelectedCharacter;
+    struct Case { GameCharacter hero; const char* picture; };
+    for (Case c : {Case{GameCharacter::SWIFTAIL, "heroes/swiftail"}, Case{GameCharacter::SKYWYN, "heroes/skywren"},
+                   Case{GameCharacter::GRAPPO, "heroes/grapplo"}}) {
+        GameManager::userSelectedCharacter = c.hero;
+        Load({Camera(), {{"name", "Dress"},
+                         {"components", {{{"type", "SpriteRenderer"}},
+                                         {{"type", "CharacterCostumeChanger"}, {"costumeSwiftail", "heroes/swiftail"},
+                                          {"costumeSkywyn", "heroes/skywren"}, {"costumeGrappo", "heroes/grapplo"}}}}}});
+        EXPECT_EQ(Find<engine::render::SpriteRenderer>("Dress")->sprite,
+                  engine::assets::Resources::Load<engine::render::Sprite>(c.picture)) << c.picture;
+    }
+    GameManager::userSelectedCharacter = saved;
 }
 
 class GrapploTest : public HeroPowersTest {
