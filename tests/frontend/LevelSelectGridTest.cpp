@@ -7,6 +7,7 @@
 #include "frontend/levelselect/LevelItemHolder.h"
 #include "frontend/levelselect/LevelSelectController.h"
 #include "localisation/CMS.h"
+#include "crosspromotion/CrossPromotionalToolManager.h"
 #include "framework/Services.h"
 
 namespace {
@@ -190,6 +191,27 @@ TEST_F(LevelSelectGridTest, ScreenNameTitleAndBackgroundFollowTheChapter) {
     EXPECT_EQ(GameManager::CurrentActiveScreen, "Standard_Level_Select_Swiftail") << "chapter 3 keeps the earlier name";
     EXPECT_EQ(controller->chapterText->text, cms->GetText("MOON_PACK"));
     EXPECT_EQ(controller->background->sprite, controller->backgroundsChapter4[1]);
+}
+
+TEST_F(LevelSelectGridTest, TheMoreAppsPageBlocksTheScreenWhileOpenAndTheTitleFollowsTheLanguage) {
+    OpenGrid(GameCharacter::SWIFTAIL, 1);
+    auto* tool = Orvex::CrossPromotion::CrossPromotionalToolManager::Instance();
+    ASSERT_NE(tool, nullptr);
+    tool->PromoToolOpened.Raise();
+    EXPECT_TRUE(controller->blockade->activeSelf());
+    tool->PromoToolClosed.Raise();
+    EXPECT_FALSE(controller->blockade->activeSelf());
+
+    auto* cms = Brackenfold::Services::CMS();
+    const std::string english = controller->chapterText->text;
+    ASSERT_EQ(english, cms->GetText("SUPER_LEVELS"));
+    cms->ChangeLanguage("FRENCH");
+    EXPECT_EQ(controller->chapterText->text, cms->GetText("SUPER_LEVELS"));
+    EXPECT_NE(controller->chapterText->text, english);
+
+    Open("ChapterSelect");
+    tool->PromoToolOpened.Raise();  // the closed screen's handlers are gone
+    cms->ChangeLanguage("ENGLISH");
 }
 
 TEST_F(LevelSelectGridTest, PagingWrapsAroundAndIgnoresTapsDuringASlide) {
