@@ -84,6 +84,7 @@ json EndlessLevel::Build() {
     SceneWriter out;
     out.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     out.Place("Prefabs/LevelControllerEndless", "GameController", 0, 0);
+    out.Place("Prefabs/BackgroundEndless", "Background", 0, 0)["position"] = SceneWriter::Vec(0, 0, 30);
     out.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY, json::array({{{"type", hero_.controller}, {"Mode", "ENDLESS"}}}));
     out.Place(bonus_.villain, "Villain", 0, bonus_.villainY);
     json modules = json::array();

@@ -60,6 +60,7 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
         Range(c, "difficulty", ch.difficultyFirst, ch.difficultyLast, file);
         ch.checkpointSpacing = c.value("checkpointSpacing", 60.0);
         ch.powerUps = c.value("powerUps", 1);
+        ch.sky = static_cast<int>(h.chapters.size());
         if (auto it = c.find("features"); it != c.end()) ch.features = Weights(*it, file);
         if (auto it = c.find("threeStars"); it != c.end()) ch.threeStars = it->get<std::vector<double>>();
         if (ch.levels <= 0 || static_cast<int>(ch.threeStars.size()) != ch.levels)

@@ -209,6 +209,11 @@ json RegularLevel::Build() {
     out_.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     // The level controller with the level camera under it; it makes the in-level displays.
     out_.Place("Prefabs/LevelController", "GameController", 0, 0);
+    // The sky darkens chapter by chapter.
+    static constexpr const char* kSkies[] = {"DAWN", "DUSK", "NIGHT", "MOON"};
+    json& sky = out_.Place("Prefabs/Background", "Background", 0, 0,
+                           json::array({{{"type", "BackgroundColour"}, {"Colour", kSkies[std::clamp(chapter_.sky, 0, 3)]}}}));
+    sky["position"] = SceneWriter::Vec(0, 0, 30);
     out_.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY);
     const int powerUps = std::max(chapter_.powerUps, tutorial_ ? 1 : 0);
     for (int k = 1; k <= powerUps; ++k) powerUpAt_.push_back(length_ * k / (powerUps + 1) - 10);

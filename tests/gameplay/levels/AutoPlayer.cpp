@@ -51,29 +51,42 @@ void AutoPlayer::See() {
     if (++sinceScan_ > 25) {  // new objects (projectiles, recycled modules) show up within half a second
         sinceScan_ = 0;
         colliders_.clear();
-        for (auto* c : engine::GameObject::FindObjectsOfType<engine::physics::Collider2D>(true))
-            if (!IsHero(c->gameObject(), *hero)) colliders_.emplace_back(c);
+        const int ground = engine::LayerMask::NameToLayer("Ground");
+        const int dusklets = engine::LayerMask::NameToLayer("Dusklets");
+        for (auto* c : engine::GameObject::FindObjectsOfType<engine::physics::Collider2D>(true)) {
+            engine::GameObject& go = c->gameObject();
+            if (IsHero(go, *hero)) continue;
+            if (go.GetComponent<HazardObject>() || go.GetComponent<HazardStormCloud>() || go.layer() == dusklets)
+                colliders_.push_back({c, Role::Hazard});
+            else if (go.CompareTag("Object"))
+                colliders_.push_back({c, Role::Obstacle});
+            else if (go.layer() == ground)
+                colliders_.push_back({c, Role::Solid});
+        }
     }
     const engine::Rect view = cam->WorldBounds();
-    const int ground = engine::LayerMask::NameToLayer("Ground");
-    const int dusklets = engine::LayerMask::NameToLayer("Dusklets");
     solids_.clear();
     hazards_.clear();
-    for (auto& ref : colliders_) {
-        engine::physics::Collider2D* c = ref.get();
+    for (auto& seen : colliders_) {
+        engine::physics::Collider2D* c = seen.collider.get();
         if (!c || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
         const auto b = c->bounds();
         const auto lo = b.min(), hi = b.max();
         if (hi.x < view.x - 1 || lo.x > view.x + view.width + 1) continue;  // off screen
-        engine::GameObject& go = c->gameObject();
         Box box{lo.x, lo.y, hi.x, hi.y};
         const std::int64_t id = c->GetInstanceID();
         if (auto it = lastX_.find(id); it != lastX_.end()) box.vx = (lo.x - it->second) / kStep;
         lastX_[id] = lo.x;
-        const bool hazard = go.GetComponent<HazardObject>() || go.GetComponent<HazardStormCloud>() || go.layer() == dusklets;
-        box.soft = !hazard && go.CompareTag("Object") && !c->isTrigger();
-        if (hazard || box.soft) hazards_.push_back(box);
-        else if (!c->isTrigger() && go.layer() == ground) solids_.push_back(box);
+        if (seen.role == Role::Hazard) {
+            hazards_.push_back(box);
+        } else if (c->isTrigger()) {
+            continue;  // an obstacle made passable, or a sensor
+        } else if (seen.role == Role::Obstacle) {
+            box.soft = true;
+            hazards_.push_back(box);
+        } else {
+            solids_.push_back(box);
+        }
     }
     const engine::Vector3 p = hero->transform().position();
     const engine::Vector2 now{p.x, p.y};

@@ -55,7 +55,13 @@ private:
     void Tap();
 
     engine::Ref<engine::GameObject> hero_;
-    std::vector<engine::Ref<engine::physics::Collider2D>> colliders_;
+    // What each collider is for the player, sorted out when the screen is scanned.
+    enum class Role { Solid, Hazard, Obstacle };
+    struct Seen {
+        engine::Ref<engine::physics::Collider2D> collider;
+        Role role;
+    };
+    std::vector<Seen> colliders_;
     int sinceScan_ = 1 << 20;
     std::unordered_map<std::int64_t, float> lastX_;
     std::vector<Box> solids_, hazards_;
