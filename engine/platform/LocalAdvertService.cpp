@@ -1,6 +1,7 @@
 #include "engine/platform/LocalAdvertService.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/AdCardView.h"
 
 namespace engine::platform {
 namespace {
@@ -8,6 +9,31 @@ namespace {
 const char* FormatName(AdFormat format) { return format == AdFormat::Video ? "video" : "interstitial"; }
 
 } // namespace
+
+LocalAdvertService::~LocalAdvertService() {
+    *self_ = nullptr;
+    if (card_)
+        if (auto presenter = presenter_.lock()) presenter->HideCard();
+}
+
+void LocalAdvertService::SetPresenter(std::shared_ptr<AdCardPresenter> presenter) {
+    if (card_ && ownPresenter_) ownPresenter_->HideCard();
+    ownPresenter_.reset();
+    presenter_ = presenter;
+    presenterSet_ = true;
+}
+
+std::shared_ptr<AdCardPresenter> LocalAdvertService::Presenter() {
+    if (!presenterSet_ && !ownPresenter_) {
+        // The card's close button may outlive the service (the objects go at the frame's end).
+        std::weak_ptr<LocalAdvertService*> self = self_;
+        ownPresenter_ = std::make_shared<ui::AdCardView>([self] {
+            if (auto alive = self.lock(); alive && *alive) (*alive)->Close();
+        });
+        presenter_ = ownPresenter_;
+    }
+    return presenter_.lock();
+}
 
 void LocalAdvertService::Initialise(bool logging) {
     initialised_ = true;
@@ -82,7 +108,7 @@ void LocalAdvertService::Play(AdFormat format, int placement) {
     card_ = card;
     cardEnded_ = false;
     Say(std::string("showing ") + FormatName(format) + " card for placement " + std::to_string(placement));
-    if (auto presenter = presenter_.lock()) presenter->ShowCard(*card_);
+    if (auto presenter = Presenter()) presenter->ShowCard(*card_);
     Queue(format, placement, AdEvent::Shown);
 }
 
@@ -108,7 +134,10 @@ void LocalAdvertService::Tick(double realSeconds) {
             card_->secondsLeft = 0.0;
             cardEnded_ = true;
             Queue(card_->format, card_->placement, AdEvent::Ended);
-            if (card_->format == AdFormat::Interstitial || closeAtEnd_) EndCard(!loseClose_);
+            // A video card with no close button that stayed up would never go.
+            const bool closes = card_->format == AdFormat::Interstitial || closeAtEnd_ ||
+                                card_->closeButton == AdCloseButton::None;
+            if (closes) EndCard(!loseClose_);
         }
     }
     // Events raised by the callbacks themselves wait for the next Tick.

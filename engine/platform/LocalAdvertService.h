@@ -22,8 +22,9 @@ struct AdCard {
     double secondsLeft = 0.0;   // until it has played to its end
 };
 
-// Draws the card; the interface layer implements it. Its close button calls
-// LocalAdvertService::Close(). Headless runs need none: the card is then only state.
+// Draws the card; the interface layer implements it (engine::ui::AdCardView, which the
+// service uses unless another presenter is set). Its close button calls
+// LocalAdvertService::Close().
 class AdCardPresenter {
 public:
     virtual ~AdCardPresenter() = default;
@@ -37,6 +38,11 @@ public:
 // at the next Tick, in order. Playing uses up the loaded advert of the placement.
 class LocalAdvertService final : public AdvertService {
 public:
+    LocalAdvertService() = default;
+    ~LocalAdvertService() override;
+    LocalAdvertService(const LocalAdvertService&) = delete;
+    LocalAdvertService& operator=(const LocalAdvertService&) = delete;
+
     void Initialise(bool logging) override;
     void SetBumperAppName(const std::string& appName) override;
     void SetProductionConfiguration(AdFormat format) override;
@@ -59,8 +65,9 @@ public:
     // The card on screen, or null.
     const AdCard* Card() const { return card_ ? &*card_ : nullptr; }
 
-    // Kept as a weak reference: a presenter that is gone is simply not called.
-    void SetPresenter(std::shared_ptr<AdCardPresenter> presenter) { presenter_ = presenter; }
+    // Replaces the service's own card view. Kept as a weak reference: a presenter that is
+    // gone is simply not called.
+    void SetPresenter(std::shared_ptr<AdCardPresenter> presenter);
 
     // Settings for tests and the desktop.
     void SetFill(AdFormat format, bool hasAdverts);                      // every placement
@@ -87,6 +94,7 @@ private:
     void Queue(AdFormat format, int placement, AdEvent event);
     void EndCard(bool reportClose);
     void Say(const std::string& text) const;
+    std::shared_ptr<AdCardPresenter> Presenter();
 
     struct Pending {
         AdFormat format;
@@ -113,6 +121,9 @@ private:
     bool cardEnded_ = false;
     std::vector<Pending> pending_;
     std::weak_ptr<AdCardPresenter> presenter_;
+    std::shared_ptr<AdCardPresenter> ownPresenter_;   // the default card view, made on first use
+    bool presenterSet_ = false;
+    std::shared_ptr<LocalAdvertService*> self_ = std::make_shared<LocalAdvertService*>(this);
 };
 
 } // namespace engine::platform

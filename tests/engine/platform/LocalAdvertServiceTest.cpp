@@ -88,6 +88,15 @@ TEST_F(LocalAdvertServiceTest, VideoWithoutCloseAtEndWaitsForTheCloseButton) {
     ads.Close();
     Frames(1);
     EXPECT_EQ(Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Shown, AdEvent::Ended, AdEvent::Closed}));
+
+    // Without a close button nothing could take the card away: it goes at its end.
+    seen.clear();
+    ads.SetCloseButton(AdCloseButton::None);
+    ads.Load(AdFormat::Video, 8);
+    ads.Play(AdFormat::Video, 8);
+    Frames(181);
+    EXPECT_FALSE(ads.Card());
+    EXPECT_EQ(Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Shown, AdEvent::Ended, AdEvent::Closed}));
 }
 
 struct SequenceCase {
