@@ -83,27 +83,14 @@ std::any ParseParameter(const json& p) {
     return {};
 }
 
-// Value of a curve at `t`: linear between keys, held before the first and after the last.
-AnimationClip::Key Evaluate(const AnimationClip::Curve& c, float t, bool step) {
-    const auto& keys = c.keys;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const AnimationClip::Key& k) { return x < k.time; });
-    if (next == keys.begin()) return keys.front();
-    if (next == keys.end()) return keys.back();
-    const auto& a = *(next - 1);
-    if (step) return a;
-    const auto& b = *next;
-    const float span = b.time - a.time;
-    const float f = span > 0 ? (t - a.time) / span : 1.f;
-    AnimationClip::Key out = a;
-    for (int i = 0; i < 4; ++i) out.value[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
-    return out;
-}
-
-Vector3 Merge(Vector3 current, const AnimationClip::Key& k, int channel) {
-    if (channel < 0) return {k.value[0], k.value[1], k.value[2]};
-    float* axes[] = {&current.x, &current.y, &current.z};
-    *axes[channel] = k.value[0];
-    return current;
+int PropertyWidth(Property p) {
+    switch (p) {
+    case Property::LocalPosition:
+    case Property::LocalScale:
+    case Property::LocalEulerAngles: return 3;
+    case Property::Color: return 4;
+    default: return 1;
+    }
 }
 
 } // namespace
@@ -162,6 +149,28 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, std::strin
     return clip;
 }
 
+int AnimationClip::Curve::Width() const { return channel >= 0 ? 1 : PropertyWidth(property); }
+
+const AnimationClip::Key& AnimationClip::Curve::StepKey(float t) const {
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
+    return next == keys.begin() ? keys.front() : *(next - 1);
+}
+
+void AnimationClip::Curve::Evaluate(float t, float* out) const {
+    const int w = Width();
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
+    if (next == keys.begin() || next == keys.end()) {
+        const Key& k = next == keys.begin() ? keys.front() : keys.back();
+        for (int i = 0; i < w; ++i) out[i] = k.value[i];
+        return;
+    }
+    const Key& a = *(next - 1);
+    const Key& b = *next;
+    const float span = b.time - a.time;
+    const float f = span > 0 ? (t - a.time) / span : 1.f;
+    for (int i = 0; i < w; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+}
+
 void AnimationClip::Sample(GameObject& root, float seconds) const {
     for (const Curve& c : curves_) {
         GameObject* go = &root;
@@ -170,28 +179,38 @@ void AnimationClip::Sample(GameObject& root, float seconds) const {
             if (!t) continue;
             go = &t->gameObject();
         }
-        const bool step = c.property == Property::Active || c.property == Property::Sprite;
-        const Key k = Evaluate(c, seconds, step);
         Transform& t = go->transform();
+        if (c.property == Property::Active || c.property == Property::Sprite) {
+            const Key& k = c.StepKey(seconds);
+            if (c.property == Property::Active) {
+                if (go->activeSelf() != (k.value[0] != 0)) go->SetActive(k.value[0] != 0);
+            } else {
+                PropertyHooks::SetSprite(*go, PropertyHooks::SpriteOf(k));
+            }
+            continue;
+        }
+        float v[4] = {};
+        c.Evaluate(seconds, v);
+        auto merge = [&](Vector3 cur) {
+            float axes[3] = {cur.x, cur.y, cur.z};
+            if (c.channel < 0) return Vector3{v[0], v[1], v[2]};
+            axes[c.channel] = v[0];
+            return Vector3{axes[0], axes[1], axes[2]};
+        };
         switch (c.property) {
-        case Property::LocalPosition: t.SetLocalPosition(Merge(t.localPosition(), k, c.channel)); break;
-        case Property::LocalScale: t.SetLocalScale(Merge(t.localScale(), k, c.channel)); break;
-        case Property::LocalEulerAngles: t.SetLocalEulerAngles(Merge(t.localEulerAngles(), k, c.channel)); break;
-        case Property::Active:
-            if (go->activeSelf() != (k.value[0] != 0)) go->SetActive(k.value[0] != 0);
-            break;
-        case Property::Sprite: PropertyHooks::SetSprite(*go, k.text); break;
+        case Property::LocalPosition: t.SetLocalPosition(merge(t.localPosition())); break;
+        case Property::LocalScale: t.SetLocalScale(merge(t.localScale())); break;
+        case Property::LocalEulerAngles: t.SetLocalEulerAngles(merge(t.localEulerAngles())); break;
         case Property::Color: {
             Color col;
             if (c.channel >= 0 && !PropertyHooks::GetColor(*go, col)) break;
-            if (c.channel < 0) col = {k.value[0], k.value[1], k.value[2], k.value[3]};
-            else {
-                static constexpr float Color::*kChannels[] = {&Color::r, &Color::g, &Color::b, &Color::a};
-                col.*kChannels[c.channel] = k.value[0];
-            }
-            PropertyHooks::SetColor(*go, col);
+            float ch[4] = {col.r, col.g, col.b, col.a};
+            if (c.channel < 0) for (int i = 0; i < 4; ++i) ch[i] = v[i];
+            else ch[c.channel] = v[0];
+            PropertyHooks::SetColor(*go, {ch[0], ch[1], ch[2], ch[3]});
             break;
         }
+        default: break;
         }
     }
 }

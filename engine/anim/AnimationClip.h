@@ -10,6 +10,9 @@
 
 namespace engine {
 class GameObject;
+namespace render {
+class Sprite;
+}
 }
 
 namespace engine::anim {
@@ -21,8 +24,8 @@ namespace engine::anim {
 // path: a child path below the animated object ("" or absent: the object itself).
 // property: localPosition, localScale, localEulerAngles (whole, as [x, y, z]) or one axis
 // (".x" ".y" ".z"); color ([r, g, b, a]) or one channel (".r" ".g" ".b" ".a"); active (bool);
-// sprite (a sprite's resource path). Numbers blend linearly between keys; active and sprite
-// step. length defaults to the last key or event time.
+// sprite (a sprite's resource path, or "path#i" for frame i of a sheet). Numbers blend
+// linearly between keys; active and sprite step. length defaults to the last key or event time.
 class AnimationClip {
 public:
     enum class Property { LocalPosition, LocalScale, LocalEulerAngles, Color, Active, Sprite };
@@ -30,12 +33,21 @@ public:
         float time = 0;
         std::array<float, 4> value{};
         std::string text;  // sprite path
+        // The sprite the path names, looked up on first use (null when it is missing).
+        mutable std::shared_ptr<render::Sprite> sprite;
+        mutable bool spriteLooked = false;
     };
     struct Curve {
         std::string path;
         Property property = Property::LocalPosition;
         int channel = -1;  // -1: the whole value, else one axis or colour channel
         std::vector<Key> keys;
+
+        int Width() const;  // values written: 1 for a channel, else the property's width
+        // Numbers at `t` (linear between keys, held outside them) into out[0..Width()).
+        void Evaluate(float t, float* out) const;
+        // The key in force at `t` (stepped properties).
+        const Key& StepKey(float t) const;
     };
     struct Event {
         float time = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/PropertyHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,11 @@
 namespace engine::anim {
 
 using Controller = AnimatorController;
+using Property = AnimationClip::Property;
+
+namespace {
+bool Stepped(Property p) { return p == Property::Active || p == Property::Sprite; }
+} // namespace
 
 void Animator::Awake() { EnsureReady(); }
 
@@ -23,24 +29,78 @@ void Animator::Reset() {
     readyFor_ = controller.get();
     params_.clear();
     layers_.clear();
-    if (!controller) return;
+    if (!controller) {
+        bindings_.clear();
+        return;
+    }
     for (const auto& p : controller->parameters()) params_.push_back(p.value);
     layers_.resize(controller->layers().size());
+    for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].weight = controller->layers()[i].weight;
+    Bind();
     for (std::size_t i = 0; i < layers_.size(); ++i)
-        if (!controller->layers()[i].states.empty()) Enter(static_cast<int>(i), controller->layers()[i].defaultState, 0);
+        if (!controller->layers()[i].states.empty()) {
+            LayerState& ls = layers_[i];
+            ls.state = controller->layers()[i].defaultState;
+            ls.fresh = true;
+            ++entries_;
+        }
+    Apply();
+}
+
+// Finds each animated object once and keeps what it showed before. A re-bind (the animator
+// reset) keeps the values first seen, so the rest stays the template's look.
+void Animator::Bind() {
+    const auto& targets = controller->targets();
+    const bool keep = bindings_.size() == targets.size();
+    if (!keep) bindings_.assign(targets.size(), Binding{});
+    blend_.assign(targets.size(), Value{});
+    layerValue_ = fadeValue_ = blend_;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Binding& b = bindings_[i];
+        if (keep && b.usable && b.object) continue;
+        GameObject* go = &gameObject();
+        if (!targets[i].path.empty()) {
+            Transform* t = go->transform().Find(targets[i].path);
+            go = t ? &t->gameObject() : nullptr;
+        }
+        b = Binding{};
+        b.object = go;
+        if (!go) continue;
+        Transform& t = go->transform();
+        auto put = [&](Vector3 v) { b.rest = {v.x, v.y, v.z, 0}; };
+        b.usable = true;
+        switch (targets[i].property) {
+        case Property::LocalPosition: put(t.localPosition()); break;
+        case Property::LocalScale: put(t.localScale()); break;
+        case Property::LocalEulerAngles: put(t.localEulerAngles()); break;
+        case Property::Color: {
+            Color c;
+            b.usable = PropertyHooks::GetColor(*go, c);
+            b.rest = {c.r, c.g, c.b, c.a};
+            break;
+        }
+        case Property::Active: b.rest[0] = go->activeSelf() ? 1.f : 0.f; break;
+        case Property::Sprite: b.usable = PropertyHooks::GetSprite(*go, b.restSprite); break;
+        }
+    }
 }
 
 void Animator::EnsureReady() {
     if (readyFor_ != controller.get() || (controller && layers_.empty() && !controller->layers().empty())) Reset();
 }
 
+bool Animator::WarnOnce(const std::string& key, const std::string& line) const {
+    if (!warned_.insert(key).second) return false;
+    Log::Warning("Animator on '" + gameObject().name() + "': " + line);
+    return true;
+}
+
 int Animator::Param(std::string_view name, ParameterType type) const {
     const_cast<Animator*>(this)->EnsureReady();
     const int i = controller ? controller->FindParameter(name) : -1;
     const bool typeOk = i >= 0 && controller->parameters()[i].type == type;
-    if (!typeOk && warned_.insert(std::string(name)).second)
-        Log::Warning("Animator on '" + gameObject().name() + "': " +
-                     (i < 0 ? "no parameter '" : "parameter of another type '") + std::string(name) + "'");
+    if (!typeOk)
+        WarnOnce(std::string(name), (i < 0 ? "no parameter '" : "parameter of another type '") + std::string(name) + "'");
     return typeOk ? i : -1;
 }
 
@@ -57,6 +117,19 @@ int Animator::GetInteger(std::string_view n) const {
     return i >= 0 ? static_cast<int>(params_[i]) : 0;
 }
 bool Animator::GetBool(std::string_view n) const { int i = Param(n, ParameterType::Bool); return i >= 0 && params_[i] != 0; }
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    EnsureReady();
+    if (layer < 0 || layer >= layerCount()) {
+        WarnOnce("layer " + std::to_string(layer), "no layer " + std::to_string(layer));
+        return;
+    }
+    if (layer > 0) layers_[layer].weight = std::clamp(weight, 0.f, 1.f);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.f;
+}
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     EnsureReady();
@@ -75,9 +148,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         LayerState& ls = layers_[l];
         if (std::isnan(normalizedTime) && ls.state == s && ls.next < 0) return;
         Enter(l, s, std::isnan(normalizedTime) ? 0.f : normalizedTime);
+        Apply();
         return;
     }
-    Log::Warning("Animator on '" + gameObject().name() + "': no state '" + std::string(state) + "' to play");
+    WarnOnce("state " + std::string(state), "no state '" + std::string(state) + "' to play");
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -107,6 +181,7 @@ void Animator::Update() {
     const float dt = Time::deltaTime() * speed;
     Ref<Animator> me(this);
     for (int l = 0; l < layerCount() && me; ++l) StepLayer(l, dt);
+    if (me) Apply();
 }
 
 void Animator::Enter(int layer, int state, float normalized) {
@@ -116,33 +191,40 @@ void Animator::Enter(int layer, int state, float normalized) {
     ls.fresh = true;
     ls.next = -1;
     ++entries_;
-    SampleState(layer);
 }
 
-void Animator::SampleState(int layer) const {
-    const LayerState& ls = layers_[layer];
-    const auto& s = controller->layers()[layer].states[ls.state];
-    if (!s.clip) return;
-    const float n = s.clip->loop() ? ls.normalized - std::floor(ls.normalized) : std::min(ls.normalized, 1.f);
-    s.clip->Sample(gameObject(), n * s.clip->length());
+float Animator::Advance(int layer, int state, float dt) const {
+    const auto& s = controller->layers()[layer].states[state];
+    const float mult = s.speed * (s.speedParameter >= 0 ? params_[s.speedParameter] : 1.f);
+    return dt * mult / StateLength(s);
 }
 
 void Animator::StepLayer(int layer, float dt) {
     LayerState& ls = layers_[layer];
     if (ls.state < 0) return;
-    const auto& s = controller->layers()[layer].states[ls.state];
-    const float mult = s.speed * (s.speedParameter >= 0 ? params_[s.speedParameter] : 1.f);
     const float from = ls.normalized;
     const bool fresh = ls.fresh;
-    const float to = from + dt * mult / StateLength(s);
+    const float to = from + Advance(layer, ls.state, dt);
     ls.normalized = to;
     ls.fresh = false;
-    SampleState(layer);
-    if (!FireEvents(layer, from, to, fresh)) return;
+    // A layer at weight 0 shows nothing of itself, and sends no events either.
+    const bool heard = layer == 0 || ls.weight > 0;
+    if (heard && !FireEvents(layer, ls.state, from, to, fresh)) return;
 
     if (ls.next >= 0) {
-        ls.transitionLeft -= dt;
-        if (ls.transitionLeft <= 0) Enter(layer, ls.next, ls.nextOffset);
+        const float nFrom = ls.nextNormalized;
+        const bool nFresh = ls.nextFresh;
+        ls.nextNormalized += Advance(layer, ls.next, dt);
+        ls.nextFresh = false;
+        if (heard && !FireEvents(layer, ls.next, nFrom, ls.nextNormalized, nFresh)) return;
+        ls.fadeElapsed += dt;
+        if (ls.fadeElapsed >= ls.fadeDuration) {
+            ls.state = ls.next;
+            ls.normalized = ls.nextNormalized;
+            ls.fresh = false;
+            ls.next = -1;
+            ++entries_;
+        }
         return;
     }
     const Controller::Transition* t = PickTransition(layer, from, to, fresh);
@@ -153,13 +235,99 @@ void Animator::StepLayer(int layer, float dt) {
         Enter(layer, t->destination, t->offset);
     } else {
         ls.next = t->destination;
-        ls.nextOffset = t->offset;
-        ls.transitionLeft = t->duration;
+        ls.nextNormalized = t->offset;
+        ls.nextFresh = true;
+        ls.fadeDuration = t->duration;
+        ls.fadeElapsed = 0;
     }
 }
 
-bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
-    const auto& s = controller->layers()[layer].states[layers_[layer].state];
+void Animator::SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const {
+    const auto& s = controller->layers()[layer].states[state];
+    if (!s.clip) return;
+    const float n = s.clip->loop() ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
+    const float seconds = n * s.clip->length();
+    const auto& curves = s.clip->curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const auto& c = curves[i];
+        Value& v = out[static_cast<std::size_t>(s.curveTargets[i])];
+        v.touched = true;
+        if (Stepped(c.property)) {
+            v.step = &c.StepKey(seconds);
+        } else if (c.channel < 0) {
+            c.Evaluate(seconds, v.v.data());
+        } else {
+            c.Evaluate(seconds, &v.v[static_cast<std::size_t>(c.channel)]);
+        }
+    }
+}
+
+void Animator::Apply() {
+    if (!controller || bindings_.empty()) return;
+    const std::size_t n = bindings_.size();
+    for (std::size_t i = 0; i < n; ++i) blend_[i] = Value{bindings_[i].rest, nullptr, false};
+    for (int l = 0; l < layerCount(); ++l) {
+        const LayerState& ls = layers_[l];
+        const float w = l == 0 ? 1.f : ls.weight;
+        if (ls.state < 0 || w <= 0) continue;
+        layerValue_ = blend_;
+        for (auto& v : layerValue_) v.touched = false;
+        SampleInto(l, ls.state, ls.normalized, layerValue_);
+        if (ls.next >= 0) {
+            fadeValue_ = blend_;
+            for (auto& v : fadeValue_) v.touched = false;
+            SampleInto(l, ls.next, ls.nextNormalized, fadeValue_);
+            const float f = ls.fadeDuration > 0 ? std::clamp(ls.fadeElapsed / ls.fadeDuration, 0.f, 1.f) : 1.f;
+            for (std::size_t i = 0; i < n; ++i) {
+                Value& a = layerValue_[i];
+                const Value& b = fadeValue_[i];
+                if (!b.touched) continue;
+                for (int k = 0; k < 4; ++k) a.v[k] += (b.v[k] - a.v[k]) * f;
+                if (f >= 0.5f) a.step = b.step;
+                a.touched = true;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value& a = layerValue_[i];
+            if (!a.touched) continue;
+            Value& out = blend_[i];
+            for (int k = 0; k < 4; ++k) out.v[k] += (a.v[k] - out.v[k]) * w;
+            if (w >= 0.5f) out.step = a.step;
+            out.touched = true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Binding& b = bindings_[i];
+        if (!b.usable) continue;
+        if (blend_[i].touched || b.written) Write(i, blend_[i]);
+        b.written = blend_[i].touched;
+    }
+}
+
+void Animator::Write(std::size_t target, const Value& value) {
+    Binding& b = bindings_[target];
+    GameObject* go = b.object.get();
+    if (!go) return;
+    const auto& v = value.v;
+    Transform& t = go->transform();
+    switch (controller->targets()[target].property) {
+    case Property::LocalPosition: t.SetLocalPosition({v[0], v[1], v[2]}); break;
+    case Property::LocalScale: t.SetLocalScale({v[0], v[1], v[2]}); break;
+    case Property::LocalEulerAngles: t.SetLocalEulerAngles({v[0], v[1], v[2]}); break;
+    case Property::Color: PropertyHooks::SetColor(*go, {v[0], v[1], v[2], v[3]}); break;
+    case Property::Active: {
+        const bool on = value.step ? value.step->value[0] != 0 : v[0] != 0;
+        if (go->activeSelf() != on) go->SetActive(on);
+        break;
+    }
+    case Property::Sprite:
+        PropertyHooks::SetSprite(*go, value.step ? PropertyHooks::SpriteOf(*value.step) : b.restSprite);
+        break;
+    }
+}
+
+bool Animator::FireEvents(int layer, int state, float from, float to, bool includeFrom) {
+    const auto& s = controller->layers()[layer].states[state];
     if (!s.clip || s.clip->events().empty() || to < from) return true;
     const float len = StateLength(s);
     float a = from * len, b = to * len;
@@ -177,7 +345,7 @@ bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
             const float t = static_cast<float>(k) * len + e.time;
             if (t > b) break;
             if (t < a || (t == a && !includeFrom)) continue;
-            if (!go.SendMessage(e.function, e.parameter))
+            if (!go.SendMessage(e.function, e.parameter) && warned_.insert("event " + e.function).second)
                 Log::Warning("Animation event '" + e.function + "' of clip '" + s.clip->name() + "' on '" + go.name() +
                              "' has no receiver");
             if (!me || entries_ != entry) return false;

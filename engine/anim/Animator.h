@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -20,10 +21,15 @@ struct AnimatorStateInfo {
 };
 
 // Plays an AnimatorController on its object on game time, in the per-frame update. Each
-// frame: the state's time advances, its clip is sampled, events passed are sent as messages
-// to the object's components, then one transition may start. A transition keeps the source
-// playing for its duration and then switches (no blending). Turning the object or the
-// animator off and on again resets states and parameters, as the engine this models does.
+// frame, per layer: the state's time advances, events passed are sent as messages to the
+// object's components (once per pass of the clip over them), then one transition may start.
+// A transition cross-fades: source and destination both play, blended by the time gone of
+// its duration, and then the destination goes on alone. Then every animated property is
+// written once: each layer's value over the ones below by its weight (a layer at weight 0
+// shows nothing of itself). A property no playing state keys is left alone, and is put back
+// to the value it had before the animator touched it once no state keys it any more.
+// Turning the object or the animator off and on again resets states, parameters and layer
+// weights, as the engine this models does.
 class Animator final : public Behaviour {
 public:
     std::shared_ptr<AnimatorController> controller;
@@ -45,6 +51,9 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     bool IsInTransition(int layer = 0) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
+    // 0..1; the first layer always weighs 1. An unknown layer is logged once.
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -56,28 +65,53 @@ private:
         int state = -1;
         float normalized = 0;
         bool fresh = true;  // nothing played yet in this state: events at its start time are due
-        int next = -1;
-        float nextOffset = 0;
-        float transitionLeft = 0;
+        int next = -1;      // the cross-fade's destination, or -1
+        float nextNormalized = 0;
+        bool nextFresh = true;
+        float fadeDuration = 0;  // seconds
+        float fadeElapsed = 0;
+        float weight = 0;
+    };
+    // One animated property: where it is, what it was before, what the layers make of it.
+    struct Binding {
+        Ref<GameObject> object;
+        bool usable = false;
+        bool written = false;  // touched last frame: put back once nothing keys it
+        std::array<float, 4> rest{};
+        std::shared_ptr<render::Sprite> restSprite;
+    };
+    struct Value {
+        std::array<float, 4> v{};
+        const AnimationClip::Key* step = nullptr;  // stepped properties; null: the rest value
+        bool touched = false;
     };
 
     void Reset();
     void EnsureReady();
+    void Bind();
     int Param(std::string_view name, ParameterType type) const;
     void StepLayer(int layer, float dt);
     void Enter(int layer, int state, float normalized);
-    void SampleState(int layer) const;
-    // Sends the events between two normalised times of the layer's state; false when the
-    // animator or its state changed under a receiver.
-    bool FireEvents(int layer, float from, float to, bool includeFrom);
+    float Advance(int layer, int state, float dt) const;  // normalised time gone in dt
+    // Samples a state's clip at a normalised time into `out`.
+    void SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const;
+    // Blends every layer and writes the result to the objects.
+    void Apply();
+    void Write(std::size_t target, const Value& value);
+    // Sends the events of a state between two normalised times; false when the animator or
+    // its state changed under a receiver.
+    bool FireEvents(int layer, int state, float from, float to, bool includeFrom);
     const AnimatorController::Transition* PickTransition(int layer, float from, float to, bool fresh) const;
     bool Holds(const AnimatorController::Transition& t) const;
     float StateLength(const AnimatorController::State& s) const;
+    bool WarnOnce(const std::string& key, const std::string& line) const;
 
     const AnimatorController* readyFor_ = nullptr;
     bool resetOnEnable_ = false;
     std::vector<float> params_;
     std::vector<LayerState> layers_;
+    std::vector<Binding> bindings_;
+    std::vector<Value> blend_, layerValue_, fadeValue_;  // scratch, one per target
     std::uint64_t entries_ = 0;  // counts state entries, to notice a switch made by an event
     mutable std::set<std::string, std::less<>> warned_;
 };

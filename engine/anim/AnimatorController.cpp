@@ -81,6 +81,7 @@ public:
     AnimatorController::Layer ParseLayer(const json& lj) const {
         AnimatorController::Layer layer;
         layer.name = lj.value("name", std::string("Base Layer"));
+        layer.weight = std::clamp(lj.value("weight", 0.f), 0.f, 1.f);
         const json& states = lj.contains("states") && lj["states"].is_array() ? lj["states"] : json::array();
         std::vector<std::string> names;
         for (const json& sj : states) names.push_back(sj.is_object() ? sj.value("name", std::string()) : std::string());
@@ -179,6 +180,18 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     } else if (j.contains("states")) {
         c->layers_.push_back(parser.ParseLayer(j));
     }
+    if (!c->layers_.empty()) c->layers_.front().weight = 1;
+    for (auto& layer : c->layers_)
+        for (auto& state : layer.states) {
+            if (!state.clip) continue;
+            for (const auto& curve : state.clip->curves()) {
+                auto at = std::find_if(c->targets_.begin(), c->targets_.end(), [&](const Target& t) {
+                    return t.path == curve.path && t.property == curve.property;
+                });
+                if (at == c->targets_.end()) at = c->targets_.insert(c->targets_.end(), Target{curve.path, curve.property});
+                state.curveTargets.push_back(static_cast<int>(at - c->targets_.begin()));
+            }
+        }
     return c;
 }
 

@@ -15,7 +15,7 @@ enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 // A state machine as a JSON asset (Resources path, e.g. "Animators/Hero"):
 //   { "parameters": [ {"name": "speed", "type": "Float", "default": 0}, {"name": "hit", "type": "Trigger"} ],
-//     "layers": [ { "name": "Base Layer", "defaultState": "Idle",
+//     "layers": [ { "name": "Base Layer", "defaultState": "Idle", "weight": 1,
 //       "states": [ { "name": "Idle", "clip": "Animations/Idle", "speed": 1, "speedParameter": "anim_speed",
 //                     "transitions": [ { "to": "Run", "hasExitTime": false, "exitTime": 1, "duration": 0.1,
 //                                        "offset": 0, "conditions": [ {"parameter": "speed", "mode": "Greater",
@@ -23,6 +23,8 @@ enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 //       "anyState": [ { "to": "Hit", "conditions": [ {"parameter": "hit", "mode": "If"} ] } ] } ] }
 // A clip is a resource path or an inline clip object. A single-layer controller may put
 // "states", "defaultState" and "anyState" at the top level. Durations are in seconds.
+// Layers override the ones above them by their weight (the first layer always weighs 1;
+// the others start at their "weight", default 0).
 class AnimatorController {
 public:
     struct Parameter {
@@ -39,7 +41,7 @@ public:
         int destination = -1;
         bool hasExitTime = false;
         float exitTime = 1;      // normalised time of the source state
-        float duration = 0;      // seconds the source keeps playing before the switch
+        float duration = 0;      // seconds of cross-fade from the source to the destination
         float offset = 0;        // normalised time the destination starts at
         bool canTransitionToSelf = true;  // any-state transitions only
         std::vector<Condition> conditions;
@@ -50,10 +52,17 @@ public:
         float speed = 1;
         int speedParameter = -1;  // a float parameter multiplying the speed
         std::vector<Transition> transitions;
+        std::vector<int> curveTargets;  // per curve of the clip: its index in targets()
+    };
+    // One animated property of one object (by child path), shared by every clip that keys it.
+    struct Target {
+        std::string path;
+        AnimationClip::Property property = AnimationClip::Property::LocalPosition;
     };
     struct Layer {
         std::string name;
         int defaultState = 0;
+        float weight = 0;
         std::vector<State> states;
         std::vector<Transition> anyState;
     };
@@ -64,6 +73,7 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<Parameter>& parameters() const { return parameters_; }
     const std::vector<Layer>& layers() const { return layers_; }
+    const std::vector<Target>& targets() const { return targets_; }
     int FindParameter(std::string_view name) const;
     int FindState(int layer, std::string_view name) const;
 
@@ -71,6 +81,7 @@ private:
     std::string name_;
     std::vector<Parameter> parameters_;
     std::vector<Layer> layers_;
+    std::vector<Target> targets_;
 };
 
 } // namespace engine::anim

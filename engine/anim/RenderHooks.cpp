@@ -1,6 +1,6 @@
 #include "engine/anim/RenderHooks.h"
 
-#include <set>
+#include <string>
 
 #include "engine/anim/PropertyHooks.h"
 #include "engine/assets/Resources.h"
@@ -17,19 +17,40 @@ namespace {
 
 template <class R>
 void AddSpriteOf() {
-    PropertyHooks::AddSprite([](GameObject& go, const std::string& path) {
-        auto* r = go.GetComponent<R>();
-        if (!r) return false;
-        if (r->sprite && assets::Resources::PathOf(r->sprite.get()) == path) return true;
-        auto sprite = assets::Resources::Load<render::Sprite>(path);
-        if (!sprite) {
-            static std::set<std::string> warned;  // once per path: clips sample every frame
-            if (warned.insert(path).second) Log::Warning("Animation: missing sprite '" + path + "'");
+    PropertyHooks::AddSprite(
+        [](GameObject& go, PropertyHooks::SpritePtr& out) {
+            auto* r = go.GetComponent<R>();
+            if (r) out = r->sprite;
+            return r != nullptr;
+        },
+        [](GameObject& go, const PropertyHooks::SpritePtr& sprite) {
+            auto* r = go.GetComponent<R>();
+            if (!r) return false;
+            if (sprite && r->sprite != sprite) r->sprite = sprite;  // a missing sprite keeps the old one
             return true;
+        });
+}
+
+// "path" or "path#i" (frame i of a sheet); logged once per path when missing.
+std::shared_ptr<render::Sprite> LoadSprite(const std::string& key) {
+    std::string path = key;
+    int frame = -1;
+    if (auto hash = key.rfind('#'); hash != std::string::npos) {
+        path = key.substr(0, hash);
+        try {
+            frame = std::stoi(key.substr(hash + 1));
+        } catch (...) {
+            frame = -2;
         }
-        r->sprite = std::move(sprite);
-        return true;
-    });
+    }
+    auto sprite = frame == -2 ? nullptr : assets::Resources::Load<render::Sprite>(path);
+    if (sprite && frame >= 0) {
+        if (frame < static_cast<int>(sprite->frames.size())) return sprite->frames[static_cast<std::size_t>(frame)];
+        if (frame == 0) return sprite;
+        sprite = nullptr;
+    }
+    if (!sprite) Log::Warning("Animation: missing sprite '" + key + "'");
+    return sprite;
 }
 
 template <class R>
@@ -55,6 +76,7 @@ void RegisterRenderHooks() {
     AddColorOf<ui::Graphic>();
     AddSpriteOf<render::SpriteRenderer>();
     AddSpriteOf<ui::Image>();
+    PropertyHooks::SetSpriteLoader(LoadSprite);
 }
 
 } // namespace engine::anim

@@ -52,8 +52,9 @@ bool AnimGetBool(engine::Component* animator, std::string_view name) {
 void AnimSetInteger(engine::Component* animator, std::string_view name, int value) {
     if (auto* a = AsAnimator(animator)) a->SetInteger(name, value);
 }
-// The engine's animator has no layer weights yet; the powered look stays off.
-void AnimSetLayerWeight(engine::Component*, int, float) {}
+void AnimSetLayerWeight(engine::Component* animator, int layer, float weight) {
+    if (auto* a = AsAnimator(animator)) a->SetLayerWeight(layer, weight);
+}
 void AnimSetSpeed(engine::Component* animator, float speed) {
     if (auto* a = AsAnimator(animator)) a->speed = speed;
 }

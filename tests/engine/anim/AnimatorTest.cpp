@@ -10,6 +10,7 @@
 #include "engine/platform/Png.h"
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -247,6 +248,183 @@ TEST_F(AnimatorTest, BadDataIsLoggedAndSkipped) {
     Frames(1);
     EXPECT_TRUE(log->Contains("Animation event 'NoSuchMethod' of clip 'test/E' on 'animated' has no receiver"));
     EXPECT_EQ(State(a), "E");
+}
+
+// Two layers keying the same position: the second overrides the first by its weight.
+struct WeightCase {
+    const char* name;
+    float weight;
+    float x;  // the drawn x: base 2, override 10
+};
+
+class LayerWeightTest : public AnimatorTest, public ::testing::WithParamInterface<WeightCase> {};
+
+TEST_P(LayerWeightTest, OverrideLayerBlendsByItsWeight) {
+    const WeightCase& c = GetParam();
+    auto still = [](float x) {
+        return json{{"loop", true}, {"length", 1}, {"curves", {{{"property", "localPosition.x"}, {"keys", {{0, x}}}}}}};
+    };
+    Animator* a = Make({{"layers", {{{"name", "Base Layer"}, {"states", {{{"name", "Run"}, {"clip", still(2)}}}}},
+                                    {{"name", "Powered"}, {"states", {{{"name", "Glow"}, {"clip", still(10)}}}}}}}});
+    a->transform().SetLocalPosition({0, 5, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 2.f);  // an added layer starts at weight 0
+    a->SetLayerWeight(1, c.weight);
+    Frames(1);
+    EXPECT_FLOAT_EQ(a->GetLayerWeight(1), std::clamp(c.weight, 0.f, 1.f));
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, c.x);
+    EXPECT_FLOAT_EQ(a->transform().localPosition().y, 5.f);  // unkeyed axes stay
+    a->SetLayerWeight(0, 0);  // the first layer always weighs 1
+    a->SetLayerWeight(7, 1);
+    a->SetLayerWeight(7, 1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, c.x);
+    EXPECT_EQ(log->Count("no layer 7"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Animator, LayerWeightTest, ::testing::Values(
+    WeightCase{"Off", 0, 2}, WeightCase{"Quarter", 0.25f, 4}, WeightCase{"Half", 0.5f, 6},
+    WeightCase{"Full", 1, 10}, WeightCase{"AboveOneIsFull", 3, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, OverrideLayerAtWeightZeroShowsNothingAndPutsBackWhatItChanged) {
+    Animator* a = Make({{"layers", {{{"name", "Base Layer"}, {"states", {{{"name", "Run"}}}}},
+        {{"name", "Powered"}, {"states", {{{"name", "Glow"}, {"clip", {{"loop", true}, {"length", 0.5},
+            {"curves", {{{"property", "color"}, {"keys", {{0, {1, 0.8f, 0, 1}}}}},
+                        {{"property", "localScale.y"}, {"keys", {{0, 2}}}}}},
+            {"events", {{{"time", 0.25}, {"function", "Step"}, {"parameter", 1}}}}}}}}}}}}});
+    auto* r = a->gameObject().AddComponent<render::SpriteRenderer>();
+    r->color = {0.2f, 0.4f, 0.6f, 1};
+    Frames(8);
+    EXPECT_FLOAT_EQ(r->color.r, 0.2f);
+    EXPECT_TRUE(probe->calls.empty());  // no events from a silent layer
+    a->SetLayerWeight(1, 1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(r->color.g, 0.8f);
+    EXPECT_FLOAT_EQ(a->transform().localScale().y, 2.f);
+    Frames(4);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"step 1"});
+    a->SetLayerWeight(1, 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(r->color.r, 0.2f);
+    EXPECT_FLOAT_EQ(r->color.g, 0.4f);
+    EXPECT_FLOAT_EQ(a->transform().localScale().y, 1.f);
+    a->transform().SetLocalScale({1, 3, 1});  // untouched by any playing state: left alone
+    Frames(2);
+    EXPECT_FLOAT_EQ(a->transform().localScale().y, 3.f);
+}
+
+TEST_F(AnimatorTest, CrossFadeBlendsSourceAndDestinationOverItsDuration) {
+    auto still = [](float x, const char* sprite) {
+        return json{{"loop", true}, {"length", 1}, {"curves", {{{"property", "localPosition.x"}, {"keys", {{0, x}}}},
+                                                               {{"property", "sprite"}, {"keys", {{0, sprite}}}}}}};
+    };
+    for (const char* name : {"Sprites/a", "Sprites/b"}) {
+        platform::RgbaImage img;
+        img.width = img.height = 2;
+        img.pixels.assign(16, 255);
+        auto bytes = platform::EncodePng(img);
+        auto p = dir / "assets" / "Resources" / (std::string(name) + ".png");
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
+    }
+    Animator* a = Make({{"parameters", {{{"name", "go"}, {"type", "Trigger"}}}},
+        {"states", {{{"name", "A"}, {"clip", still(0, "Sprites/a")},
+                     {"transitions", {{{"to", "B"}, {"duration", 0.5}, {"conditions", {{{"parameter", "go"}}}}}}}},
+                    {{"name", "B"}, {"clip", still(8, "Sprites/b")}}}}});
+    auto* r = a->gameObject().AddComponent<render::SpriteRenderer>();
+    Frames(1);
+    a->SetTrigger("go");
+    Frames(1);  // the fade starts
+    EXPECT_TRUE(a->IsInTransition(0));
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 0.f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 2.f);
+    EXPECT_EQ(assets::Resources::PathOf(r->sprite.get()), "Sprites/a");
+    Frames(2);  // the midpoint: half of each, and the destination's picture
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 4.f);
+    EXPECT_EQ(assets::Resources::PathOf(r->sprite.get()), "Sprites/b");
+    EXPECT_EQ(State(a), "A");
+    Frames(4);
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_EQ(State(a), "B");
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 8.f);
+    // the destination played on through the fade
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+}
+
+// Exit times: a fraction is met once per loop; from 1 up, once the time is past it.
+struct ExitCase {
+    const char* name;
+    float exitTime;
+    bool loop;
+    int framesToLeave;  // at 1/16 s a frame, clip 1 s
+};
+
+class ExitTimeTest : public AnimatorTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTimeTest, LeavesWhenTheExitTimeIsPassed) {
+    const ExitCase& c = GetParam();
+    Animator* a = Make({{"parameters", {{{"name", "armed"}, {"type", "Bool"}, {"default", true}}}},
+        {"states", {{{"name", "A"}, {"clip", {{"loop", c.loop}, {"length", 1}}},
+                     {"transitions", {{{"to", "B"}, {"hasExitTime", true}, {"exitTime", c.exitTime},
+                                       {"conditions", {{{"parameter", "armed"}, {"mode", "If"}}}}}}}},
+                    {{"name", "B"}}}}});
+    Frames(c.framesToLeave - 1);
+    EXPECT_EQ(State(a), "A");
+    Frames(1);
+    EXPECT_EQ(State(a), "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Animator, ExitTimeTest, ::testing::Values(
+    ExitCase{"Half", 0.5f, true, 8}, ExitCase{"End", 1, false, 16}, ExitCase{"SecondLoop", 1.5f, true, 24},
+    ExitCase{"Start", 0, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, EventsFireOncePerPassAndNotAgainOnceAOneShotEnds) {
+    Animator* a = Make({{"parameters", {{{"name", "again"}, {"type", "Trigger"}}}},
+        {"states", {{{"name", "Loop"}, {"clip", {{"loop", true}, {"length", 0.5},
+                        {"events", {{{"time", 0}, {"function", "Step"}, {"parameter", 0}},
+                                    {{"time", 0.25}, {"function", "Step"}, {"parameter", 1}}}}}},
+                     {"transitions", {{{"to", "Once"}, {"conditions", {{{"parameter", "again"}}}}}}}},
+                    {{"name", "Once"}, {"clip", {{"length", 0.25}, {"events", {{{"time", 0.25}, {"function", "Step"}, {"parameter", 9}}}}}},
+                     {"transitions", {{{"to", "Once"}, {"conditions", {{{"parameter", "again"}}}}}}}}}}});
+    Frames(16);  // two loops of 0.5 s: the start event at 0, 0.5 (and 1.0 is the next frame's)
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"step 0", "step 1", "step 0", "step 1", "step 0"}));
+    probe->calls.clear();
+    a->speed = 8;  // a whole loop in one frame still fires each event once
+    Frames(1);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"step 1", "step 0"}));
+    a->speed = 1;
+    a->SetTrigger("again");
+    Frames(1);
+    probe->calls.clear();
+    Frames(20);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"step 9"});
+    a->SetTrigger("again");  // re-entering the one-shot plays its event again
+    Frames(6);
+    EXPECT_EQ(probe->calls.size(), 2u);
+}
+
+TEST_F(AnimatorTest, AParameterNoTransitionUsesChangesNothing) {
+    Animator* a = Make({{"parameters", {{{"name", "used"}, {"type", "Bool"}}, {{"name", "idle"}, {"type", "Trigger"}},
+                                        {{"name", "level"}, {"type", "Int"}}, {{"name", "mix"}, {"type", "Float"}}}},
+        {"states", {{{"name", "A"}, {"clip", {{"loop", true}, {"length", 1}, {"curves", {{{"property", "localPosition.x"}, {"keys", {{0, 0}, {1, 1}}}}}}}},
+                     {"transitions", {{{"to", "B"}, {"conditions", {{{"parameter", "used"}}}}}}}},
+                    {{"name", "B"}}}}});
+    a->SetTrigger("idle");
+    a->SetInteger("level", 3);
+    a->SetFloat("mix", 0.5f);
+    a->SetTrigger("unknown");
+    a->SetBool("unknown", true);
+    a->Play("Nowhere");
+    a->Play("Nowhere");
+    Frames(8);
+    EXPECT_EQ(State(a), "A");
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(a->transform().localPosition().x, 0.5f);
+    EXPECT_EQ(log->Count("no parameter 'unknown'"), 1);
+    EXPECT_EQ(log->Count("no state 'Nowhere' to play"), 1);
 }
 
 } // namespace
