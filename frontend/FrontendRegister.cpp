@@ -49,6 +49,7 @@ void RegisterButtons() {
     Type<LevelBackButton>("LevelBackButton").Base<CommonButton>();
     Type<SwitchButton>("SwitchButton").Base<CommonButton>();
     Type<HomeButton>("HomeButton").Base<CommonButton>();
+    Type<CoverFlowButton>("CoverFlowButton").Base<CommonButton>();
     Type<RestartButton>("RestartButton").Base<CommonButton>();
     Type<ContinueButton>("ContinueButton").Base<CommonButton>().Field("clicked", &ContinueButton::clicked);
     Type<EndGameButton>("EndGameButton").Base<CommonButton>();

@@ -44,6 +44,12 @@ void SwitchButton::onClick() {
     SceneManager::LoadScene("CharacterSelect");
 }
 
+void CoverFlowButton::onClick() {
+    PlayClick();
+    Flip();
+    SceneManager::LoadScene("LevelCoverFlow");
+}
+
 void HomeButton::onClick() {
     PlayClick();
     Flip();

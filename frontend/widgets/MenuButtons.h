@@ -28,6 +28,12 @@ public:
     void onClick() override;
 };
 
+// Opens the level cover flow from the level select.
+class CoverFlowButton final : public CommonButton {
+public:
+    void onClick() override;
+};
+
 class HomeButton final : public CommonButton {
 public:
     void onClick() override;

@@ -130,10 +130,8 @@ TEST_F(ButtonTest, TrackingHooksSendTheToolEventsToAnalytics) {
     const fs::path file = dir / "data" / "events.jsonl";
     engine::platform::Platform::SetAnalytics(std::make_unique<engine::platform::LocalAnalytics>(file));
 
-    auto* tracking = engine::GameObject::Create("Tracking")->AddComponent<CrossPromoTracking>();
-    using Scoped = Brackenfold::MulticastEvent<>::Scoped;
-    Scoped onOpen(Tool().PromoToolOpened, [tracking] { tracking->HandlePromoOpen(); });
-    Scoped onClose(Tool().PromoToolClosed, [tracking] { tracking->HandlePromoClose(); });
+    // Placed like the menu scenes place it, it listens to the tool by itself.
+    engine::GameObject::Create("Tracking")->AddComponent<CrossPromoTracking>();
     button->onClick.Invoke();
     ASSERT_TRUE(StepUntil([this] { return View() && !View()->LoadedUrls().empty(); }));
     cp::CrossPromotionalWebViewManager::Close();

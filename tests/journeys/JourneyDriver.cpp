@@ -1,0 +1,248 @@
+#include "tests/journeys/JourneyDriver.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "engine/app/App.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/AppQuit.h"
+#include "frontend/widgets/OverlayManager.h"
+#include "frontend/widgets/PauseButton.h"
+#include "gameplay/EventManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/level/CoinManager.h"
+#include "gameplay/progress/DataManager.h"
+#include "localisation/LanguageController.h"
+#include "support/EngineTest.h"
+#include "tests/gameplay/levels/AutoPlayer.h"
+
+namespace journey {
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vector2;
+
+namespace {
+
+constexpr float kScreenW = 1920, kScreenH = 1080;
+
+bool OnScreen(const Rect& r) {
+    return r.width > 0 && r.height > 0 && r.xMax() > 0 && r.x < kScreenW && r.yMax() > 0 && r.y < kScreenH;
+}
+
+Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+bool Within(const GameObject* hit, const GameObject& go) {
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &go) return true;
+    return false;
+}
+
+void ResetRunState() {
+    GameManager::userSelectedCharacter = GameCharacter::SWIFTAIL;
+    GameManager::SELECTED_CHAPTER = 0;
+    GameManager::CurrentActiveScreen = "Splash";
+    PauseButton::canPause = true;
+    OverlayManager::OverlaysOpen.clear();
+    DataManager::ResetForTests();
+    LanguageController::ResetForTests();
+    EventManager::ClearAll();
+    CoinManager::ResetCoins();
+}
+
+} // namespace
+
+void JourneyTest::SetUp() {
+    engine::Log::SetEcho(false);
+    engine::Log::SetEnabled(true);
+    testsupport::RegisterAllOnce();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    dir = fs::temp_directory_path() / ("journey_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    engine::assets::Resources::ClearCache();
+    engine::platform::Platform::Reset();
+    engine::MainThread::MarkCurrentAsMain();
+    AppQuit::hook = [] {};
+    ResetRunState();
+    log = std::make_unique<engine::LogCapture>();
+}
+
+void JourneyTest::TearDown() {
+    app.reset();
+    ResetRunState();
+    AppQuit::hook = nullptr;
+    engine::assets::Resources::ClearCache();
+    engine::platform::Platform::Reset();
+    log.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+void JourneyTest::Boot() {
+    app.reset();
+    engine::assets::Resources::ClearCache();
+    engine::app::AppConfig config;
+    config.title = "Brackenfold";
+    config.appName = "brackenfold";
+    config.firstScene = "Splash";
+    config.assetsDir = GAME_ASSETS_DIR;
+    config.dataDir = (dir / "data").string();
+    config.headless = true;
+    app = std::make_unique<engine::app::App>(config);
+    ASSERT_TRUE(app->Boot());
+}
+
+void JourneyTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Step();
+}
+
+bool JourneyTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        app->Step();
+    }
+    return done();
+}
+
+bool JourneyTest::WaitForScene(const std::string& scene, int maxFrames) {
+    return RunUntil([&] { return Scene() == scene; }, maxFrames);
+}
+
+std::string JourneyTest::Scene() const { return engine::scene::SceneManager::GetActiveSceneName(); }
+
+std::optional<Rect> JourneyTest::ScreenRect(GameObject& go) {
+    if (!go.activeInHierarchy()) return std::nullopt;
+    if (auto* rt = go.GetComponent<engine::ui::RectTransform>()) {
+        auto* canvas = go.GetComponentInParent<engine::ui::Canvas>();
+        if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
+        const float k = canvas->rootCanvas().scaleFactor();
+        const Rect r = rt->CanvasPlacement().rect;
+        return Rect{r.x * k, r.y * k, r.width * k, r.height * k};
+    }
+    if (auto* col = go.GetComponent<engine::physics::Collider2D>()) {
+        auto* camera = engine::render::Camera::main();
+        if (!camera || !col->isActiveAndEnabled()) return std::nullopt;
+        const engine::physics::Bounds b = col->bounds();
+        const auto a = camera->WorldToScreenPoint(b.min());
+        const auto z = camera->WorldToScreenPoint(b.max());
+        return Rect{std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+    }
+    return std::nullopt;
+}
+
+GameObject* JourneyTest::Drawn(const std::string& name) {
+    GameObject* found = nullptr;
+    for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>()) {
+        GameObject* go = &t->gameObject();
+        if (go->name() != name) continue;
+        auto r = ScreenRect(*go);
+        if (r && OnScreen(*r)) found = go;
+    }
+    return found;
+}
+
+::testing::AssertionResult JourneyTest::Reachable(const std::string& name) const {
+    GameObject* go = Drawn(name);
+    if (!go) return ::testing::AssertionFailure() << "\"" << name << "\" is not drawn in " << Scene();
+    const Vector2 at = Centre(*ScreenRect(*go));
+    GameObject* hit = engine::ui::EventSystem::current().Raycast(at);
+    if (!Within(hit, *go))
+        return ::testing::AssertionFailure() << "\"" << name << "\" in " << Scene() << " is covered at (" << at.x << ", "
+                                             << at.y << ") by " << (hit ? "\"" + hit->name() + "\"" : "nothing");
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult JourneyTest::Tap(const std::string& name, int framesAfter) {
+    auto reach = Reachable(name);
+    if (!reach) return reach;
+    TapAt(Centre(*ScreenRect(*Drawn(name))), framesAfter);
+    return ::testing::AssertionSuccess();
+}
+
+void JourneyTest::TapAt(Vector2 at, int framesAfter) {
+    engine::input::Input::InjectTap(at);
+    Frames(framesAfter);
+}
+
+void JourneyTest::BackKey(int framesAfter) {
+    engine::input::Input::InjectBackKey();
+    Frames(framesAfter);
+}
+
+std::vector<std::string> JourneyTest::Texts() {
+    std::vector<std::string> out;
+    for (const auto& e : engine::ui::EventSystem::current().DrawOrder()) {
+        auto* t = dynamic_cast<engine::ui::Text*>(e.graphic);
+        if (!t || t->text.empty() || e.alpha * t->color.a < 0.05f) continue;
+        auto r = ScreenRect(t->gameObject());
+        if (r && OnScreen(*r)) out.push_back(t->text);
+    }
+    return out;
+}
+
+bool JourneyTest::Shows(const std::string& text) {
+    const auto texts = Texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::vector<std::string> JourneyTest::Playing() {
+    std::vector<std::string> out;
+    for (auto* s : GameObject::FindObjectsOfType<engine::audio::AudioSource>())
+        if (s->isPlaying() && s->clip && !s->mute && s->EffectiveVolume() > 0) out.push_back(s->clip->name());
+    return out;
+}
+
+bool JourneyTest::Plays(const std::string& clip) {
+    const auto clips = Playing();
+    return std::any_of(clips.begin(), clips.end(), [&](const std::string& c) { return c.find(clip) != std::string::npos; });
+}
+
+bool JourneyTest::EndPaneShown() {
+    GameObject* pane = GameObject::Find("EndLevelPane");
+    if (!pane) return false;
+    auto r = ScreenRect(*pane);
+    return r && OnScreen(*r) && Drawn("ContinueButton");
+}
+
+::testing::AssertionResult JourneyTest::PlayToEndPane(int maxFrames) {
+    GameObject* hero = GameObject::FindWithTag("Hero");
+    if (!hero) return ::testing::AssertionFailure() << "no hero in " << Scene();
+    levelplay::AutoPlayer player(*hero);
+    // The automatic player judges jumps at one physics step a frame.
+    const double step = app->world().time().fixedDeltaTime;
+    for (int i = 0; i < maxFrames; ++i) {
+        if (EndPaneShown()) {
+            playedFrames = i;
+            return ::testing::AssertionSuccess();
+        }
+        if (GameObject::FindWithTag("Hero") == hero) player.Think();
+        engine::platform::Platform::Tick(step);
+        app->world().Step(step);
+    }
+    return ::testing::AssertionFailure() << "the end pane never showed in " << Scene();
+}
+
+} // namespace journey

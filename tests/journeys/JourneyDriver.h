@@ -1,0 +1,69 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/app/App.h"
+
+namespace engine { class GameObject; }
+
+namespace journey {
+
+// The real app, booted headless from its first scene over the shipped assets, on the fixed
+// 1/60 s clock, with a fresh data folder (a first start after installation). A journey acts
+// only as a player: it finds what is drawn by its rectangle on screen, checks that nothing
+// covers it there and taps it through the input layer; it reads the scene shown, the texts
+// drawn and the clips the mixer plays.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Boots the app; `dataFrom` keeps an earlier run's data folder (a later start).
+    void Boot();
+    void Frames(int n);
+    // Runs frames until `done` holds, up to `maxFrames`; false when it never held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    bool WaitForScene(const std::string& scene, int maxFrames = 900);
+    std::string Scene() const;
+
+    // The screen rectangle (pixels, y up) of a drawn interface element, or of a world-space
+    // collider seen through the main camera; nothing when it is not drawn.
+    static std::optional<engine::Rect> ScreenRect(engine::GameObject& go);
+    // The active object of that name that is drawn on screen (the last in the hierarchy when
+    // several are), or null.
+    static engine::GameObject* Drawn(const std::string& name);
+    // Whether a tap at the centre of the named element reaches it first: the top-most hit
+    // there is the element or one of its children.
+    ::testing::AssertionResult Reachable(const std::string& name) const;
+    // Taps the centre of the named drawn element, after checking that it is the top-most hit.
+    ::testing::AssertionResult Tap(const std::string& name, int framesAfter = 3);
+    // Taps a screen point.
+    void TapAt(engine::Vector2 at, int framesAfter = 3);
+    void BackKey(int framesAfter = 3);
+    // Every text drawn on screen this frame, top-most last.
+    static std::vector<std::string> Texts();
+    static bool Shows(const std::string& text);
+    // The clips playing now.
+    static std::vector<std::string> Playing();
+    static bool Plays(const std::string& clip);
+
+    // Plays the level on screen with the automatic player until its end pane shows.
+    ::testing::AssertionResult PlayToEndPane(int maxFrames = 60 * 240);
+    // The end pane is in view.
+    static bool EndPaneShown();
+
+    int playedFrames = 0;  // physics frames of the last PlayToEndPane
+    std::filesystem::path dir;
+    std::unique_ptr<engine::app::App> app;
+    std::unique_ptr<engine::LogCapture> log;
+};
+
+} // namespace journey

@@ -1,0 +1,228 @@
+// Checks on the shipped scenes and templates as files: every button takes taps, every common
+// button binds its press and release, and the fields the screens read are set.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+
+namespace journey {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kAssets = GAME_ASSETS_DIR;
+
+// The common buttons: each binds onPressed to the press and onExit to the release and leave.
+const std::set<std::string> kCommonButtons = {
+    "CommonButton", "StartButton", "BackButton", "ChapterBackButton", "LevelBackButton", "NextChapterButton",
+    "SwitchButton", "CoverFlowButton", "PauseButton", "HomeButton", "RestartButton", "ContinueButton",
+    "EndGameButton", "SettingsButton", "MusicButton", "SFXButton", "MoreAppsButton", "KidsSafeButton",
+    "PrivacyButton", "parentalAnswerButton"};
+
+// Components that attach their button's click handler in code.
+const std::set<std::string> kSelfBinding = {"Orvex::CrossPromotion::CrossPromotionalButton"};
+
+struct File {
+    std::string name;
+    json doc;
+};
+
+std::vector<File> ShippedFiles(bool levels) {
+    std::vector<File> out;
+    for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        const std::string rel = fs::relative(e.path(), kAssets).string();
+        const bool scene = rel.rfind("scenes/", 0) == 0;
+        const bool level = scene && (rel.find("level_") != std::string::npos || rel.find("scene_b.") != std::string::npos);
+        if (level != levels) continue;
+        if (!scene && rel.rfind("Resources/", 0) != 0) continue;
+        if (rel.find("Viewer") != std::string::npos || rel.find("TestLevel") != std::string::npos) continue;
+        auto text = engine::ReadFile(e.path());
+        if (!text) continue;
+        json doc = json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object() || !(doc.contains("objects") || doc.contains("object"))) continue;
+        out.push_back({rel, std::move(doc)});
+    }
+    return out;
+}
+
+void ForEachObject(const json& doc, const std::function<void(const json&, const std::string&)>& fn) {
+    std::function<void(const json&, const std::string&)> rec = [&](const json& o, const std::string& path) {
+        const std::string here = path.empty() ? o.value("name", "?") : path + "/" + o.value("name", "?");
+        fn(o, here);
+        if (o.contains("children"))
+            for (const json& c : o["children"]) rec(c, here);
+    };
+    if (doc.contains("objects"))
+        for (const json& o : doc["objects"]) rec(o, "");
+    if (doc.contains("object")) rec(doc["object"], "");
+}
+
+const json* Component(const json& o, const std::string& type) {
+    if (!o.contains("components")) return nullptr;
+    for (const json& c : o["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+std::set<long> Ids(const json& doc) {
+    std::set<long> ids;
+    std::function<void(const json&)> rec = [&](const json& x) {
+        if (x.is_object()) {
+            if (x.contains("id") && x["id"].is_number_integer()) ids.insert(x["id"].get<long>());
+            for (const auto& [k, v] : x.items()) rec(v);
+        } else if (x.is_array()) {
+            for (const json& v : x) rec(v);
+        }
+    };
+    rec(doc);
+    return ids;
+}
+
+bool Binds(const json& trigger, const char* event, long target, const char* method) {
+    if (!trigger.contains(event)) return false;
+    for (const json& b : trigger[event])
+        if (b.value("method", "") == method && b.contains("target") && b["target"].value("ref", -1L) == target) return true;
+    return false;
+}
+
+bool RefSet(const json& c, const std::string& field, const std::set<long>& ids) {
+    return c.contains(field) && c[field].is_object() && ids.count(c[field].value("ref", -1L));
+}
+
+TEST(ShippedWiring, EveryButtonTakesTapsAndEveryCommonButtonBindsItsPressAndRelease) {
+    std::vector<std::string> faults;
+    int buttons = 0;
+    for (const File& f : ShippedFiles(false)) {
+        const std::set<long> ids = Ids(f.doc);
+        // objects whose button is handed to code that adds its own click handler
+        std::set<long> codeBound;
+        ForEachObject(f.doc, [&](const json& o, const std::string&) {
+            if (const json* p = Component(o, "PermissionPlugin"); p && p->contains("btnPermission"))
+                codeBound.insert((*p)["btnPermission"].value("ref", -1L));
+        });
+        std::function<void(const json&, bool)> noop;
+        ForEachObject(f.doc, [&](const json& o, const std::string& path) {
+            const json* button = Component(o, "Button");
+            if (!button) return;
+            ++buttons;
+            const std::string where = f.name + ": " + path;
+            const json* image = Component(o, "Image");
+            if (!image || !image->value("raycastTarget", true)) faults.push_back(where + " has no touch target");
+            bool selfBinding = false;
+            for (const auto& t : kSelfBinding) selfBinding = selfBinding || Component(o, t);
+            const bool bound = button->contains("onClick") && !(*button)["onClick"].empty();
+            if (!bound && !selfBinding && !codeBound.count(o.value("id", -2L)) && path.find("Allow") == std::string::npos &&
+                !path.ends_with("BonusInfoPanel"))
+                faults.push_back(where + " has no click binding");
+            if (bound)
+                for (const json& b : (*button)["onClick"])
+                    if (!b.contains("target") || !ids.count(b["target"].value("ref", -1L)))
+                        faults.push_back(where + " binds its click to a missing object");
+            std::string common;
+            for (const json& c : o["components"])
+                if (kCommonButtons.count(c.value("type", ""))) common = c["type"];
+            if (common.empty()) return;
+            const long self = o.value("id", -1L);
+            const json* trigger = Component(o, "EventTrigger");
+            if (!trigger || !Binds(*trigger, "pointerDown", self, "onPressed") || !Binds(*trigger, "pointerUp", self, "onExit") ||
+                !Binds(*trigger, "pointerExit", self, "onExit"))
+                faults.push_back(where + " (" + common + ") does not bind its press and release");
+            if (!RefSet(*Component(o, common), "button", ids)) faults.push_back(where + " (" + common + ") has nothing to pop");
+        });
+    }
+    EXPECT_GT(buttons, 40);
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+TEST(ShippedWiring, FieldsTheScreensReadAreSet) {
+    // (component type, field) pairs that must name an object of the same file
+    const std::vector<std::pair<std::string, std::string>> required = {
+        {"Assets::scripts::ui::EndLevelPane", "pausePanel"},
+        {"Assets::scripts::ui::EndLevelPane", "pauseButton"},
+        {"Assets::scripts::ui::EndLevelPane", "DefaultContent"},
+        {"Assets::scripts::ui::EndLevelPane", "BonusContent"},
+        {"PauseButton", "pausePane"},
+        {"CoverFlow", "SettingsPane"},
+        {"CoverFlow", "SettingsButton"},
+        {"CoverFlow", "bonusInfoPanel"},
+        {"Assets::scripts::ui::CharSelectButtonMediator", "SettingsPane"},
+        {"Assets::scripts::ui::CharSelectButtonMediator", "SettingsButton"},
+        {"SettingsButton", "settingsPane"},
+        {"SettingsButton", "parentalGate"},
+        {"Orvex::CrossPromotion::CrossPromotionalButton", "LoadingItem"},
+        {"LanguageSelectDropdown", "LanguageNameplate"},
+        {"LanguageSelectDropdown", "BtnDropDown"},
+        {"LanguageSelectDropdown", "PanelDropDown"},
+        {"SettingsScreen", "crossPromoTool"},
+        {"SettingsScreen", "blockade"},
+    };
+    std::map<std::string, int> seen;
+    std::vector<std::string> faults;
+    for (const File& f : ShippedFiles(false)) {
+        const std::set<long> ids = Ids(f.doc);
+        ForEachObject(f.doc, [&](const json& o, const std::string& path) {
+            for (const auto& [type, field] : required)
+                if (const json* c = Component(o, type)) {
+                    ++seen[type];
+                    if (!RefSet(*c, field, ids)) faults.push_back(f.name + ": " + path + " " + type + "." + field + " is not set");
+                }
+            if (const json* c = Component(o, "LanguageSelectDropdown"))
+                if (!c->contains("buttons") || (*c)["buttons"].size() != 13) faults.push_back(f.name + ": the picker lacks languages");
+        });
+    }
+    for (const auto& f : faults) ADD_FAILURE() << f;
+    // each of these is placed somewhere
+    for (const char* type : {"Assets::scripts::ui::EndLevelPane", "PauseButton", "HomeButton", "CoverFlow",
+                             "LanguageSelectDropdown", "CrossPromoTracking", "CoverFlowButton"})
+        if (!seen.count(type)) {
+            bool placed = false;
+            for (const File& f : ShippedFiles(false))
+                ForEachObject(f.doc, [&](const json& o, const std::string&) { placed = placed || Component(o, type); });
+            EXPECT_TRUE(placed) << type << " is in no shipped scene or template";
+        }
+}
+
+TEST(ShippedWiring, EveryMenuScreenHasTheSettingsPaneAndTheLanguagePicker) {
+    for (const char* scene : {"Landing", "CharacterSelect", "ChapterSelect", "LevelSelect", "LevelCoverFlow"}) {
+        auto text = engine::ReadFile(kAssets / "scenes" / (std::string(scene) + ".json"));
+        ASSERT_TRUE(text) << scene;
+        const json doc = json::parse(*text);
+        bool pane = false, picker = false, tracking = false;
+        ForEachObject(doc, [&](const json& o, const std::string&) {
+            pane = pane || Component(o, "SettingsScreen");
+            picker = picker || Component(o, "LanguageSelectDropdown");
+            tracking = tracking || Component(o, "CrossPromoTracking");
+        });
+        EXPECT_TRUE(pane) << scene;
+        EXPECT_TRUE(picker) << scene;
+        EXPECT_TRUE(tracking) << scene;
+    }
+}
+
+TEST(ShippedWiring, EveryLevelBuildsItsInterfaceWithThePauseControls) {
+    int levels = 0;
+    for (const File& f : ShippedFiles(true)) {
+        bool controller = false;
+        ForEachObject(f.doc, [&](const json& o, const std::string&) {
+            if (const json* c = Component(o, "GameController"))
+                controller = c->value("GameUITemplate", std::string()) == "Prefabs/GameUI";
+            // a controller placed from its template
+            if (o.contains("template") && o["template"].is_string() && o["template"].get<std::string>().rfind("Prefabs/LevelController", 0) == 0)
+                controller = true;
+        });
+        ++levels;
+        EXPECT_TRUE(controller) << f.name << " builds no in-level interface";
+    }
+    EXPECT_EQ(levels, 117);
+}
+
+} // namespace
+} // namespace journey
