@@ -128,7 +128,13 @@ bool JourneyTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 bool JourneyTest::WaitForScene(const std::string& scene, int maxFrames) {
-    return RunUntil([&] { return Scene() == scene; }, maxFrames);
+    for (int i = 0; i < maxFrames; ++i) {
+        if (Scene() == scene) return true;
+        // an advert on the way is sat through and closed, its time not counted
+        if (AdvertShown() && !SitThroughAdvert()) return false;
+        app->Step();
+    }
+    return Scene() == scene;
 }
 
 std::string JourneyTest::Scene() const { return engine::scene::SceneManager::GetActiveSceneName(); }
@@ -218,6 +224,21 @@ std::vector<std::string> JourneyTest::Playing() {
 bool JourneyTest::Plays(const std::string& clip) {
     const auto clips = Playing();
     return std::any_of(clips.begin(), clips.end(), [&](const std::string& c) { return c.find(clip) != std::string::npos; });
+}
+
+bool JourneyTest::AdvertShown() { return Drawn("AdvertCloseButton") != nullptr; }
+
+::testing::AssertionResult JourneyTest::SitThroughAdvert(int maxFrames) {
+    if (!AdvertShown()) return ::testing::AssertionSuccess();
+    // the close button warns while closing would cut the advert short
+    RunUntil([] { return !AdvertShown() || !Drawn("AdvertCloseWarning"); }, maxFrames);
+    if (AdvertShown()) {
+        auto tapped = Tap("AdvertCloseButton");
+        if (!tapped) return tapped;
+    }
+    Frames(5);
+    if (AdvertShown()) return ::testing::AssertionFailure() << "the advert card stays after its close button";
+    return ::testing::AssertionSuccess();
 }
 
 bool JourneyTest::EndPaneShown() {

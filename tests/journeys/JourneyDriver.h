@@ -31,6 +31,7 @@ protected:
     void Frames(int n);
     // Runs frames until `done` holds, up to `maxFrames`; false when it never held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Waits for the scene, sitting through any advert on the way.
     bool WaitForScene(const std::string& scene, int maxFrames = 900);
     std::string Scene() const;
 
@@ -54,6 +55,12 @@ protected:
     // The clips playing now.
     static std::vector<std::string> Playing();
     static bool Plays(const std::string& clip);
+
+    // Whether the advert stand-in's card is on screen.
+    static bool AdvertShown();
+    // Lets a shown advert run to its end, then closes it with its close button, as a
+    // patient player does; nothing when no advert is shown.
+    ::testing::AssertionResult SitThroughAdvert(int maxFrames = 60 * 40);
 
     // Plays the level on screen with the automatic player until its end pane shows.
     ::testing::AssertionResult PlayToEndPane(int maxFrames = 60 * 240);

@@ -13,11 +13,18 @@ namespace {
 class LevelJourney : public JourneyTest {
 protected:
     // From the first screen to the hero select.
-    void ToHeroSelect() {
+    void ToHeroSelect(bool firstStart = true) {
         Boot();
         ASSERT_EQ(Scene(), "Splash");
         ASSERT_TRUE(WaitForScene("Landing", 60 * 8));
         Frames(30);
+        // the first start's advert, drawn over the landing with the app's name
+        if (firstStart) {
+            EXPECT_TRUE(AdvertShown());
+            EXPECT_TRUE(Shows("Brackenfold"));
+            EXPECT_FALSE(Reachable("StartButton"));
+        }
+        ASSERT_TRUE(SitThroughAdvert());
         ASSERT_TRUE(Tap("StartButton"));
         ASSERT_TRUE(WaitForScene("CharacterSelect", 60));
         Frames(10);
