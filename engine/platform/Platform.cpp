@@ -48,7 +48,7 @@ void Platform::SetPrefs(std::unique_ptr<Preferences> prefs) { S().prefs = std::m
 HttpClient& Platform::Http() { return Get<HttpClient, CurlHttpClient>(S().http); }
 void Platform::SetHttp(std::unique_ptr<HttpClient> http) { S().http = std::move(http); }
 
-NetworkReachability& Platform::Network() { return Get<NetworkReachability, FixedReachability>(S().network); }
+NetworkReachability& Platform::Network() { return Get<NetworkReachability, SystemReachability>(S().network); }
 void Platform::SetNetwork(std::unique_ptr<NetworkReachability> network) { S().network = std::move(network); }
 
 UrlOpener& Platform::Urls() { return Get<UrlOpener, SdlUrlOpener>(S().urls); }

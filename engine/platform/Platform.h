@@ -29,6 +29,7 @@ public:
     static HttpClient& Http();
     static void SetHttp(std::unique_ptr<HttpClient> http);
 
+    // The machine's own answer (SystemReachability) unless set.
     static NetworkReachability& Network();
     static void SetNetwork(std::unique_ptr<NetworkReachability> network);
 

@@ -6,6 +6,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Reachability.h"
 
 #include <fstream>
 #include <mutex>
@@ -35,6 +36,8 @@ void EngineTest::SetUp() {
     engine::Paths::SetPersistentDataDir(dir / "data");
     engine::assets::Resources::ClearCache();
     engine::platform::Platform::Reset();  // services made for an earlier test's folders go
+    // The machine's network must not decide a test: online unless the test says otherwise.
+    engine::platform::Platform::SetNetwork(std::make_unique<engine::platform::FixedReachability>());
     engine::MainThread::MarkCurrentAsMain();
     log = std::make_unique<engine::LogCapture>();
     world = std::make_unique<engine::World>();

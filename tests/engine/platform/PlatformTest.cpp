@@ -31,7 +31,7 @@ TEST_F(PlatformTest, DefaultsAreTheLocalStandInsInThePersistentFolder) {
     Platform::Prefs().SetInt("AdsPopupDisplayed", 1);
     EXPECT_EQ(Platform::Prefs().File(), dir.Path() / Preferences::kFileName);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / Preferences::kFileName));
-    EXPECT_EQ(Platform::Network().Current(), Reachability::ViaLocalAreaNetwork);
+    EXPECT_TRUE(dynamic_cast<SystemReachability*>(&Platform::Network()));
     auto* analytics = dynamic_cast<LocalAnalytics*>(&Platform::Analytics());
     ASSERT_TRUE(analytics);
     EXPECT_EQ(analytics->File(), dir.Path() / LocalAnalytics::kFileName);
@@ -52,7 +52,7 @@ TEST_F(PlatformTest, ServicesCanBeReplacedAndTickReachesTheAdverts) {
     EXPECT_EQ(events, (std::vector<AdEvent>{AdEvent::Loaded}));
 
     Platform::Reset();
-    EXPECT_EQ(Platform::Network().Current(), Reachability::ViaLocalAreaNetwork);
+    EXPECT_TRUE(dynamic_cast<SystemReachability*>(&Platform::Network()));
 }
 
 } // namespace
