@@ -91,7 +91,12 @@ void InputField::OnTextInput(const TextInputEvent& e) {
             onValueChanged.Invoke(text_);
             break;
         }
-        case TextInputEvent::Kind::Submit: DeactivateInputField(); break;
+        case TextInputEvent::Kind::Submit: {
+            const std::string submitted = text_;
+            onSubmit.Invoke(submitted);
+            DeactivateInputField();
+            break;
+        }
     }
 }
 

@@ -10,7 +10,8 @@ namespace engine::ui {
 enum class InputContentType { Standard, IntegerNumber };
 
 // A one-line text entry. A tap selects it and it takes keyboard text (and Backspace, Enter)
-// while selected; Enter or losing the selection ends the edit (onEndEdit). The text, also
+// while selected; Enter or losing the selection ends the edit (onEndEdit). Enter also
+// submits the text (onSubmit, before onEndEdit); losing the selection does not. The text, also
 // when set by code, keeps only what the content type allows (IntegerNumber: digits with an
 // optional leading '-') and at most characterLimit characters (0: no limit).
 class InputField final : public Selectable,
@@ -25,6 +26,7 @@ public:
     int characterLimit = 0;
     UiEvent<std::string> onValueChanged;
     UiEvent<std::string> onEndEdit;
+    UiEvent<std::string> onSubmit;
 
     std::string text() const { return text_; }
     void set_text(std::string value);

@@ -107,7 +107,8 @@ void Register() {
         .Field("characterLimit", &InputField::characterLimit)
         .Property("text", &InputField::text, &InputField::set_text)
         .Field("onValueChanged", &InputField::onValueChanged)
-        .Field("onEndEdit", &InputField::onEndEdit);
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Field("onSubmit", &InputField::onSubmit);
     Type<EventTrigger>("EventTrigger")
         .Base<Behaviour>()
         .Field("pointerEnter", &EventTrigger::pointerEnter)

@@ -2,7 +2,10 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "frontend/screens/AgeGateButtons.h"
 #include "frontend/screens/DOBPanelEntry.h"
 #include "frontend/screens/LandingController.h"
@@ -119,6 +122,33 @@ TEST_F(LandingTest, ThePrivacyPageOpensOnlyAfterAPassedYearOfBirthGate) {
     EXPECT_EQ(Panel(), nullptr);
     Tap(kGateOk);
     EXPECT_EQ(links.size(), 1u);
+}
+
+// Typed on a keyboard: the year and Return pass the gate; leaving the field unsubmitted does not.
+TEST_F(LandingTest, TheYearFieldTakesTypingAndReturn) {
+    OpenLanding();
+    Tap(kSettingsButton);
+    Tap(kPrivacyButton);
+    ASSERT_NE(Panel(), nullptr);
+    GameObject* field = &Panel()->DOBInput->gameObject();
+    const engine::Rect r = engine::ui::RectTransform::Of(*field).CanvasPlacement().rect;
+    const float scale = field->GetComponentInParent<engine::ui::Canvas>()->scaleFactor();
+    const Vector2 at{(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale};
+    auto& events = engine::ui::EventSystem::current();
+    ASSERT_EQ(events.RaycastUi(at), field);
+
+    Tap(at);
+    Tap({960, 1040});   // away from the field, still on the panel: the edit ends, nothing is decided
+    EXPECT_NE(Panel(), nullptr);
+    EXPECT_FALSE(log->Contains("AGE GATE"));
+
+    Tap(at);
+    events.InjectText({engine::ui::TextInputEvent::Kind::Text, std::to_string(DOBPanelEntry::CurrentYear() - 30)});
+    events.InjectText({engine::ui::TextInputEvent::Kind::Submit, {}});
+    Step(2);
+    EXPECT_TRUE(log->Contains("AGE GATE SUCCESS"));
+    EXPECT_EQ(links, (std::vector<std::string>{OutsidePages::PrivacyPage()}));
+    EXPECT_EQ(Panel(), nullptr);
 }
 
 TEST_F(LandingTest, TheBackKeyClosesAnOpenGateWithoutPassingIt) {

@@ -152,8 +152,9 @@ TEST_F(InputFieldEdit, EnterOrTappingElsewhereEndsTheEdit) {
     auto* text = label->gameObject().AddComponent<Text>();
     text->raycastTarget = false;
     field->textComponent = text;
-    std::vector<std::string> ended, changed;
+    std::vector<std::string> ended, changed, submitted;
     field->onEndEdit.AddListener([&](std::string s) { ended.push_back(s); });
+    field->onSubmit.AddListener([&](std::string s) { submitted.push_back(s); });
     field->onValueChanged.AddListener([&](std::string s) { changed.push_back(s); });
     Tap({500, 500});
     events().InjectText({TextInputEvent::Kind::Text, "20"});
@@ -163,12 +164,14 @@ TEST_F(InputFieldEdit, EnterOrTappingElsewhereEndsTheEdit) {
     Step();
     EXPECT_EQ(changed, (std::vector<std::string>{"20", "2011", "201"}));
     EXPECT_EQ(ended, (std::vector<std::string>{"201"}));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"201"}));
     EXPECT_EQ(text->text, "201");
     EXPECT_FALSE(field->isFocused());
 
     Tap({500, 500});
-    Tap({100, 100});   // nothing there: the selection goes, the edit ends
+    Tap({100, 100});   // nothing there: the selection goes, the edit ends unsubmitted
     EXPECT_EQ(ended.size(), 2u);
+    EXPECT_EQ(submitted.size(), 1u);
     events().InjectText({TextInputEvent::Kind::Text, "5"});
     Step();
     EXPECT_EQ(field->text(), "201");
