@@ -38,12 +38,17 @@ void HazardObject::OnEnable() {
     _respawn = {EventManager::OnHeroRespawn, [this] { handleHeroDeath(); }};
 }
 
-void HazardObject::OnDisable() { _respawn.Reset(); }
+void HazardObject::OnDisable() {
+    _respawn.Reset();
+    _touchingHero.reset();
+}
 
 void HazardObject::OnTriggerEnter2D(engine::physics::Collider2D& other) {
     if (!_collider) _collider = gameObject().GetComponent<engine::physics::Collider2D>();
     auto* own = _collider.get();
     if (!other.isTrigger() || !other.CompareTag("Hero") || !own || !own->enabled()) return;
+    if (_touchingHero) return;  // the touch that already hurt
+    _touchingHero = &other;
     engine::Log::Info("TRIGGER ENTER HAZARD : " + name() + " , " + std::to_string(gameObject().GetInstanceID()));
     engine::Log::Info(std::string("TRIGGER ENTER COLLIDER : ") + Flag(other.isTrigger()) + " / " + Flag(own->enabled()));
     EventManager::TriggerEvent(GameEvent::HAZARD_COLLECTED);
@@ -52,7 +57,20 @@ void HazardObject::OnTriggerEnter2D(engine::physics::Collider2D& other) {
     if (DisableOnCollision) own->set_enabled(false);
 }
 
+bool HazardObject::hasHeroOverlap() const {
+    const engine::physics::Collider2D* hero = _touchingHero.get();
+    if (!hero || !hero->enabled() || !hero->gameObject().activeInHierarchy()) return false;
+    for (auto* c : gameObject().GetComponents<engine::physics::Collider2D>())
+        if (c->enabled() && c->bounds().Intersects(hero->bounds())) return true;
+    return false;
+}
+
+void HazardObject::Update() {
+    if (_touchingHero && !hasHeroOverlap()) _touchingHero.reset();
+}
+
 void HazardObject::handleHeroDeath() {
+    _touchingHero.reset();
     if (Type == Hazards::SPLAT) {
         gameObject().SetActive(false);
         return;

@@ -37,10 +37,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(engine::physics::Collider2D& other) override;
+    void Update() override;
     void handleHeroDeath();
 
     static void Register();
 
 private:
+    // One touch hurts once: from a hit until the hero's trigger no longer overlaps any of
+    // this object's colliders, further entries are the same touch. A template with a solid
+    // body and a trigger box reports two in one step, and a stumbling hero pushed back
+    // inside the hazard is entered again when its collisions come back.
+    bool hasHeroOverlap() const;
+    engine::Ref<engine::physics::Collider2D> _touchingHero;
     EventManager::HeroSpawnedHandler::Scoped _respawn;  // while enabled
 };

@@ -18,6 +18,9 @@ using engine::physics::Physics2D;
 
 namespace {
 constexpr float kFlipSpeed = 25;  // units/s towards the current floor or ceiling
+// A flip goes only towards a surface within this distance: with nothing there the hero would
+// rise (or sink) at the flip speed for ever, off the screen.
+constexpr float kFlipReach = 8;
 }
 
 void Grapplo::init() {
@@ -46,7 +49,10 @@ void Grapplo::updateHero() {
 }
 
 void Grapplo::handleUserInput() {
-    if (_isGrounded && _canRun) _jump = true;
+    if (!_isGrounded || !_canRun) return;
+    const engine::Vector3 p = transform().position();
+    const float dir = _isBottom ? 1.f : -1.f;
+    if (Physics2D::Raycast({p.x, p.y}, {0, dir}, kFlipReach, static_cast<std::uint32_t>(_layermask))) _jump = true;
 }
 
 void Grapplo::FixedUpdate() {

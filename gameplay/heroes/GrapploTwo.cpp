@@ -30,7 +30,9 @@ constexpr float kStickyTolerance = 0.05f;
 void GrapploTwo::setUpHero() {
     HeroController::setUpHero();
     _isGrounded = false;
-    _spriteRenderer = gameObject().GetComponent<engine::render::SpriteRenderer>();
+    // The picture may sit on a child (the template's "Costume"): the upside-down look must
+    // reach the renderer that draws the hero.
+    _spriteRenderer = gameObject().GetComponentInChildren<engine::render::SpriteRenderer>(true);
 }
 
 void GrapploTwo::updateHero() {

@@ -16,9 +16,9 @@ constexpr int kModuleIdBase = 100;
 
 json Ground(const std::string& name, double x0, double x1) {
     return SceneWriter::Instance("Prefabs/Ground", name, (x0 + x1) / 2, 0,
-                                 json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(x1 - x0, 4)},
-                                               {"offset", SceneWriter::Vec2(0, -2)}},
-                                              {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(x1 - x0, 4)}}}));
+                                 json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(x1 - x0, Heights::kGroundDepth)},
+                                               {"offset", SceneWriter::Vec2(0, -Heights::kGroundDepth / 2)}},
+                                              {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(x1 - x0, Heights::kGroundDepth)}}}));
 }
 
 } // namespace

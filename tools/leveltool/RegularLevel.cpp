@@ -44,7 +44,7 @@ void RegularLevel::Coin(double x, double y) {
 void RegularLevel::CloseGround(double end) {
     if (end - groundStart_ > 0.5)
         out_.Place("Prefabs/Ground", "Ground" + std::to_string(counter_++), (groundStart_ + end) / 2, 0,
-                   HangingBox(end - groundStart_, 4));
+                   HangingBox(end - groundStart_, Heights::kGroundDepth));
 }
 
 void RegularLevel::Run(double length) {
@@ -63,6 +63,7 @@ void RegularLevel::Run(double length) {
         special = "Prefabs/PowerUp";
         powerUpAt_.erase(powerUpAt_.begin());
         poweredUntil_ = x0 + 170;  // 10 s at one and a half times the top speed, and some
+        ownDue_ = 2;  // the power gets something of the hero's own to act on
         if (tutorial_ && !hero_.signPower.empty()) out_.Place(hero_.signPower, "TutorialSignPower", mid - 5, 0);
     } else if (x0 - lastOverlay_ > 40 && difficulty_ >= 0.3 && !shieldPlaced_ && x0 > 0.3 * length_) {
         special = "Prefabs/Shield";
@@ -142,9 +143,47 @@ void RegularLevel::AirHazard(const std::string& name) {
 }
 
 void RegularLevel::Enemy() {
-    out_.Place("Prefabs/Dusklet", "Dusklet" + std::to_string(counter_++), x_ + 10, Heights::kHeroY);
+    // The minion walks towards the hero and hops at its own marker on the way.
+    const int id = 1000 + counter_;
+    out_.Place("Prefabs/Dusklet", "Dusklet" + std::to_string(counter_++), x_ + 12, Heights::kHeroY,
+               json::array({{{"type", "DuskletHazard"}, {"id", id}}}));
+    out_.Place("Prefabs/JumpMarker", "JumpMarker" + std::to_string(counter_++), x_ + 10.5, Heights::kHeroY,
+               json::array({{{"type", "DuskletJumpSpot"}, {"dusklet", {{"ref", id}}}}}));
     ++hazards_;
-    x_ += 16;
+    x_ += 18;
+}
+
+// A storm cloud where the hero meets it: over the top of a jump, under the ceiling a flipping
+// hero hangs from, or high up in a flyer's sky; the ground below is whole, so it can be passed
+// by staying low.
+void RegularLevel::StormCloud() {
+    const double y = hero_.style == Style::Flipper ? Heights::kCeilingBottom - 0.6
+                     : hero_.style == Style::Flyer ? 4.4
+                                                   : 3.4;
+    out_.Place("Prefabs/StormCloud", "StormCloud" + std::to_string(counter_++), x_ + 4, y);
+    for (double x = x_ + 1.5; x <= x_ + 6.5; x += 1.25) Coin(x, Heights::kCoinY);
+    ++hazards_;
+    x_ += 8;
+}
+
+// A robot whose body bobs up and down on its legs while the hero is near, above a runner's
+// head: it is met by jumping, hanging or flying into it, and passed by staying low.
+void RegularLevel::Robot() {
+    out_.Place("Prefabs/Robot", "Robot" + std::to_string(counter_++), x_ + 2, 0);
+    Coin(x_ + 2, Heights::kArcTopY + 0.2);
+    ++hazards_;
+    x_ += 4;
+}
+
+// A stretch of plain ground where splats fly in low from the right edge while the hero is on it.
+void RegularLevel::Projectiles() {
+    const double len = 24;
+    out_.Place("Prefabs/ProjectileSpawner", "ProjectileSpawner" + std::to_string(counter_++), x_ + len / 2, 0,
+               json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(len, 12)}, {"offset", SceneWriter::Vec2(0, 4)}},
+                            {{"type", "ProjectileSpawner"}, {"SpawnTime", SceneWriter::Round(Lerp(3.0, 1.8, difficulty_))}}}));
+    for (double x = x_ + 2; x <= x_ + len - 2; x += 2) Coin(x, Heights::kCoinY);
+    ++hazards_;
+    x_ += len;
 }
 
 void RegularLevel::Obstacle() {
@@ -185,23 +224,19 @@ void RegularLevel::Feature(const std::string& name) {
     else if (name == "platformGap") PlatformGap();
     else if (name == "own") hiddenObjects ? Gap(true) : Obstacle();
     else if (name == "Dusklet") Enemy();
-    else if (name == "StormCloud") out_.Place("Prefabs/StormCloud", "StormCloud" + std::to_string(counter_++), x_ + 4, Heights::kStormCloudY);
+    else if (name == "StormCloud") StormCloud();
+    else if (name == "Robot") Robot();
+    else if (name == "Projectiles") Projectiles();
     else if (std::any_of(std::begin(kAirHazards), std::end(kAirHazards), [&](auto& h) { return name == h.name; })) AirHazard(name);
     else GroundHazard(name);
 }
 
 void RegularLevel::Ceilings() {
     if (hero_.style != Style::Flipper) return;
-    std::vector<std::pair<double, double>> spans;
-    for (auto [a, b] : gaps_) {
-        a -= 8;
-        b += 8;
-        if (!spans.empty() && a <= spans.back().second) spans.back().second = std::max(spans.back().second, b);
-        else spans.emplace_back(a, b);
-    }
-    for (auto [a, b] : spans)
-        out_.Place("Prefabs/Ceiling", "Ceiling" + std::to_string(counter_++), (a + b) / 2, Heights::kCeilingBottom + 1.5,
-                   HangingBox(b - a, 1.5));
+    // One ceiling over the whole level: wherever the hero stands, a flip has somewhere to go.
+    const double a = -20, b = x_ + 45;
+    out_.Place("Prefabs/Ceiling", "Ceiling" + std::to_string(counter_++), (a + b) / 2, Heights::kCeilingBottom + 1.5,
+               HangingBox(b - a, 1.5));
 }
 
 json RegularLevel::Build() {
@@ -225,7 +260,12 @@ json RegularLevel::Build() {
             multiplierAt.erase(multiplierAt.begin());
             MultiplierRun();
         } else {
-            Feature(tutorial_ && x_ < 60 ? "gap" : PickFeature());
+            std::string feature = tutorial_ && x_ < 60 ? "gap" : PickFeature();
+            if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
+                feature = "own";
+                --ownDue_;
+            }
+            Feature(feature);
         }
         double run = Lerp(15, 8, difficulty_) + rng_.Range(0, 4);
         // A powered runner jumps half again as far: room to land between features.

@@ -19,8 +19,10 @@ struct Heights {
     static constexpr double kArcTopY = 3.7;     // coins at the top of a jump
     static constexpr double kArcSideY = 3.2;
     static constexpr double kPlatformTop = 1.7;
-    static constexpr double kCeilingBottom = 6.5;
-    static constexpr double kStormCloudY = 7.5;
+    // Low enough that a hero hanging from it is on screen: a flipping hero's camera stays at
+    // its start height, showing up to y 5.5.
+    static constexpr double kCeilingBottom = 4.5;
+    static constexpr double kGroundDepth = 6;    // down past the bottom edge of the view
 };
 
 // One regular level: ground with gaps, platforms, coins, one amulet, power-ups, the hero's
@@ -40,6 +42,9 @@ private:
     void GroundHazard(const std::string& name);
     void AirHazard(const std::string& name);
     void Enemy();
+    void StormCloud();
+    void Robot();
+    void Projectiles();
     void Obstacle();
     void MultiplierRun();
     void Feature(const std::string& name);
@@ -67,7 +72,8 @@ private:
     int multiplied_ = 0;          // coins laid out under a multiplier, times its extra factor
     int counter_ = 0;             // names objects uniquely
     int hazards_ = 0;
-    double poweredUntil_ = -1;    // where a runner's speed power may still be on
+    double poweredUntil_ = -1;
+    int ownDue_ = 0;              // features still to be the hero's own objects, after a power-up    // where a runner's speed power may still be on
     std::vector<double> powerUpAt_;  // where the power-ups still to come go
     bool amuletPlaced_ = false;
     bool shieldPlaced_ = false, magnetPlaced_ = false, healthPlaced_ = false;

@@ -167,6 +167,28 @@ TEST_F(GrapploTest, TapFlipsToTheCeilingAndBack) {
     EXPECT_NEAR(hero->transform().position().y, 0.5f, 0.1f);
 }
 
+// With no ceiling within reach a flip would carry the hero up and off the screen for ever:
+// the tap does nothing there, and under a ceiling further on it flips again.
+TEST_F(GrapploTest, TapWithNothingToFlipToLeavesTheHeroOnItsFloor) {
+    Load({FollowCamera("CameraFollow"), Ground(-50, 2000), Ceiling(30, 2000, 4), HeroOf("Grapplo")});
+    auto* hero = Find<Grapplo>("Hero");
+    Frames(20);
+    ASSERT_TRUE(hero->_isGrounded);
+    ASSERT_LT(hero->transform().position().x, 20.f);
+    sounds.clear();
+    Tap();
+    Frames(30);
+    EXPECT_TRUE(hero->_isBottom);
+    EXPECT_FLOAT_EQ(hero->transform().localScale().y, 1.f);
+    EXPECT_NEAR(hero->transform().position().y, 0.5f, 0.1f);
+    EXPECT_EQ(SoundCount("Jump"), 0);
+    while (hero->transform().position().x < 32) Frames(1);
+    Tap();
+    Frames(30);
+    EXPECT_FALSE(hero->_isBottom);
+    EXPECT_NEAR(hero->transform().position().y, 3.5f, 0.1f);
+}
+
 TEST_F(GrapploTest, PoweredItSmashesABrickAndUncoversItsCoinsUnpoweredItStumbles) {
     for (bool powered : {true, false}) {
         // A stumble long enough to be back at the obstacle while still stumbling: one thud.

@@ -29,6 +29,7 @@ constexpr int kHorizon = 60;        // frames looked ahead
 constexpr int kLatency = 1;         // a tap acts in the physics step of the frame after it
 constexpr float kBoostedSpeed = 12.5f;  // faster than this, the jumping hero is powered up
 constexpr float kFlipSpeed = 25.f;  // how fast the flipping hero crosses to the other side
+constexpr float kSweepRelax = 0.01f;  // per frame: swept heights are forgotten at 0.5 units/s
 const engine::Vector2 kScreenMiddle{960, 540};
 
 bool IsHero(const engine::GameObject& go, const engine::GameObject& hero) {
@@ -72,12 +73,27 @@ void AutoPlayer::See() {
         if (!c || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
         const auto b = c->bounds();
         const auto lo = b.min(), hi = b.max();
-        if (hi.x < view.x - 1 || lo.x > view.x + view.width + 1) continue;  // off screen
+        // Only what the camera shows.
+        if (hi.x < view.x || lo.x > view.x + view.width || hi.y < view.y || lo.y > view.y + view.height) {
+            lastX_.erase(c->GetInstanceID());
+            swept_.erase(c->GetInstanceID());
+            continue;
+        }
         Box box{lo.x, lo.y, hi.x, hi.y};
         const std::int64_t id = c->GetInstanceID();
         if (auto it = lastX_.find(id); it != lastX_.end()) box.vx = (lo.x - it->second) / kStep;
         lastX_[id] = lo.x;
         if (seen.role == Role::Hazard) {
+            // Something that bobs or hops is judged by the heights it has lately swept, as a
+            // player keeps clear of where a robot's body goes up and down.
+            auto [it, fresh] = swept_.try_emplace(id, Sweep{lo.y, hi.y});
+            Sweep& w = it->second;
+            if (!fresh) {
+                w.y0 = std::min(lo.y, w.y0 + kSweepRelax);
+                w.y1 = std::max(hi.y, w.y1 - kSweepRelax);
+            }
+            box.y0 = w.y0;
+            box.y1 = w.y1;
             hazards_.push_back(box);
         } else if (c->isTrigger()) {
             continue;  // an obstacle made passable, or a sensor
@@ -100,6 +116,10 @@ void AutoPlayer::See() {
     if (auto* body = hero->GetComponent<engine::physics::Rigidbody2D>())
         gravity_ = std::fabs(engine::physics::Physics2D::gravity().y * body->gravityScale());
     powered_ = false;
+    if (auto* s = hero->GetComponent<Skywren>()) {
+        maxAltitude_ = s->MaxAltitude;
+        riseSpeed_ = s->AltitudeBoost;
+    }
     if (auto* s = hero->GetComponent<Swiftail>()) {
         powered_ = vel_.x > kBoostedSpeed;
         plainJump_ = s->JumpForce;
@@ -253,8 +273,29 @@ void AutoPlayer::ThinkTapper() {
     if (best == 0 || (best < 0 && SafeRunFrames(kHorizon, false) <= 2)) Tap();
 }
 
+int AutoPlayer::SafeHoldFrames(int horizon) const {
+    const float speed = std::max(vel_.x, 1.f);
+    float x = pos_.x, y = pos_.y;
+    for (int k = 1; k <= horizon; ++k) {
+        x += speed * kStep;
+        y = std::min(y + riseSpeed_ * kStep, std::max(y, maxAltitude_));
+        for (const Box& s : solids_) {
+            const float h = kHalf + kSkin;
+            if (x + h > s.x0 && x - h < s.x1 && y + h > s.y0 && y - h < s.y1) return k - 1;
+        }
+        if (HitsHazard(x, y, kStep * k)) return k - 1;
+    }
+    return horizon;
+}
+
 void AutoPlayer::ThinkFlyer() {
-    const bool hold = !GlideIsSafe(kHorizon);
+    // Glide when that is safe; else hold, unless rising runs into harm sooner than gliding.
+    bool hold = !GlideIsSafe(kHorizon);
+    if (hold && SafeHoldFrames(kHorizon) < kHorizon) {
+        int glide = 0;
+        while (glide < kHorizon && GlideIsSafe(glide + 1)) ++glide;
+        hold = SafeHoldFrames(kHorizon) > glide;
+    }
     if (hold && !holding_) {
         engine::input::Input::InjectHold(kScreenMiddle);
         ++taps_;

@@ -14,7 +14,8 @@ namespace physics { class Collider2D; }
 namespace levelplay {
 
 // Plays a level through taps alone, from what is on screen: the solid ground and platforms,
-// the hazards and enemies and the obstacles in the main camera's view, and where the hero
+// the hazards and enemies and the obstacles inside the main camera's view (nothing above,
+// below or beyond it), and where the hero
 // is and how fast it moves. It knows the hero's jump as a player learns it (its launch speed
 // and the pull of gravity), nothing of the level's private state.
 class AutoPlayer {
@@ -49,6 +50,8 @@ private:
     float WorstJumpScore(int delay) const;
     // Whether letting go now glides the flying hero down and on safely for `horizon` frames.
     bool GlideIsSafe(int horizon) const;
+    // Frames that holding the finger keeps the flying hero clear of harm, up to `horizon`.
+    int SafeHoldFrames(int horizon) const;
     bool HitsHazard(float x, float y, float t, bool soft = true) const;
     void ThinkTapper();
     void ThinkFlyer();
@@ -64,6 +67,9 @@ private:
     std::vector<Seen> colliders_;
     int sinceScan_ = 1 << 20;
     std::unordered_map<std::int64_t, float> lastX_;
+    struct Sweep { float y0, y1; };
+    std::unordered_map<std::int64_t, Sweep> swept_;
+    float maxAltitude_ = 5.f, riseSpeed_ = 5.f;  // the flying hero's ceiling and climb
     std::vector<Box> solids_, hazards_;
     engine::Vector2 pos_, vel_;
     bool seenBefore_ = false;

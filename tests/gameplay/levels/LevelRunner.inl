@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/EventManager.h"
 #include "gameplay/controller/GameController.h"
+#include "gameplay/heroes/HeroController.h"
 #include "tests/gameplay/levels/AutoPlayer.h"
 
 namespace levelplay {
@@ -46,13 +47,21 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
     // respawn (or the end of an endless run). Without one, three hits or a fall end the run.
     GameController* referee = engine::GameObject::FindObjectOfType<GameController>();
     int hits = 0, deaths = 0;
-    const auto hitWatch = EventManager::OnHazardCollected.Add([&hits] { ++hits; });
+    std::string hitPlaces;  // where the hero was hit, for the failure line
+    engine::Ref<engine::GameObject> watched(hero);
+    const auto hitWatch = EventManager::OnHazardCollected.Add([&hits, &hitPlaces, &watched] {
+        ++hits;
+        if (auto* h = watched.get()) hitPlaces += " " + detail::At(h->transform().position().x);
+    });
     const auto deathWatch = EventManager::OnHeroDead.Add([&deaths] { ++deaths; });
     const float startX = hero->transform().position().x;
     const float goal = endless ? startX + distance : sensor->transform().position().x + 1;
     AutoPlayer player(*hero);
+    auto* heroController = hero->GetComponent<HeroController>();
+    int health = heroController ? heroController->currentHealth : 0;
     for (r.frames = 0; r.frames < maxFrames; ++r.frames) {
         player.Think();
+        const int hitsBefore = hits;
         step();
         engine::GameObject* h = heroRef.get();
         if (!h) {
@@ -61,6 +70,33 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
         }
         const engine::Vector3 p = h->transform().position();
         r.heroX = p.x;
+        const std::string where = "frame " + std::to_string(r.frames) + ", x " + detail::At(p.x) + ": ";
+        // One touch is one hit: two in one frame are one hazard hurting twice.
+        if (hits - hitsBefore > 1) {
+            r.failure = where + std::to_string(hits - hitsBefore) + " hazard hits in one frame";
+            break;
+        }
+        if (heroController) {
+            const int now = heroController->currentHealth;
+            if (health - now > 1) {
+                r.failure = where + "health fell by " + std::to_string(health - now) + " in one frame";
+                break;
+            }
+            health = now;
+        }
+        // The hero stays on screen while it plays: wholly inside the view's height, its middle
+        // inside its width (until the stage ends and it runs off to the right).
+        const bool ending = referee && (referee->_endingStage || referee->_stageEnded);
+        if (h->activeInHierarchy() && !ending && !standInCamera) {
+            const engine::Rect view = camera->WorldBounds();
+            constexpr float kTolerance = 0.05f;
+            if (p.y + 0.5f > view.y + view.height + kTolerance || p.y - 0.5f < view.y - kTolerance ||
+                p.x < view.x || p.x > view.x + view.width) {
+                r.failure = where + "the hero left the view (hero y " + detail::At(p.y) + ", view y " +
+                            detail::At(view.y) + " to " + detail::At(view.y + view.height) + ")";
+                break;
+            }
+        }
         if (standInCamera) {
             engine::Transform& ct = camera->transform();
             ct.SetPosition({p.x + 7.1f, std::max(p.y, 0.f), ct.position().z});
@@ -70,7 +106,8 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
             break;
         }
         if (deaths > 0) {
-            r.failure = "the hero died at x " + detail::At(p.x) + " after " + std::to_string(hits) + " hits";
+            r.failure = "the hero died at x " + detail::At(p.x) + " after " + std::to_string(hits) + " hits (at x" +
+                        hitPlaces + ")";
             break;
         }
         const engine::Rect view = camera->WorldBounds();
@@ -83,7 +120,7 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
             break;
         }
         if (hits >= 3) {
-            r.failure = "the hero died (three hits) at x " + detail::At(p.x);
+            r.failure = "the hero died (three hits) at x " + detail::At(p.x) + " (hits at x" + hitPlaces + ")";
             break;
         }
     }

@@ -1,0 +1,122 @@
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/SceneManager.h"
+#include "gameplay/EventManager.h"
+#include "gameplay/heroes/HeroController.h"
+#include "gameplay/level/CoinManager.h"
+#include "gameplay/progress/DataManager.h"
+#include "support/EngineTest.h"
+
+namespace levelplay {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Small scenes made of the shipped templates: the level controller, the hero, the ground
+// and one hazard in the hero's way.
+class HazardTouchTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fs::create_directories(dir / "assets" / "scenes");
+        fs::create_directory_symlink(fs::path(GAME_ASSETS_DIR) / "Resources", dir / "assets" / "Resources");
+        saved_ = engine::ProjectSettings::Get();
+        engine::ProjectSettings::Get().Load(std::string(GAME_ASSETS_DIR) + "/ProjectSettings.json");
+        world->time().fixedDeltaTime = 0.02;
+        EventManager::ClearAll();
+        DataManager::ResetForTests();
+        CoinManager::ResetCoins();
+        engine::Random::InitState(7);
+    }
+    void TearDown() override {
+        EventManager::ClearAll();
+        EngineTest::TearDown();
+        DataManager::ResetForTests();
+        engine::ProjectSettings::Get() = saved_;
+    }
+    static json Place(const std::string& path, const std::string& name, float x, float y, json components = json::array()) {
+        json e = {{"template", path}, {"name", name}, {"position", {x, y, 0}}};
+        if (!components.empty()) e["components"] = std::move(components);
+        return e;
+    }
+    void LoadWith(const json& hazard) {
+        json objects = json::array(
+            {{{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}},
+             Place("Prefabs/LevelController", "GameController", 0, 0),
+             Place("Prefabs/Ground", "Ground", 40, 0,
+                   json::array({{{"type", "BoxCollider2D"}, {"size", {120, 4}}, {"offset", {0, -2}}},
+                                {{"type", "SpriteRenderer"}, {"size", {120, 4}}}})),
+             Place("Prefabs/HeroSwiftail", "Hero", 0, 0.5f), Place("Prefabs/StageEnd", "StageEndSensor", 95, 0), hazard});
+        WriteScene("touch", json{{"objects", objects}});
+        ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("touch"));
+        Step(1, 0.02);
+    }
+    engine::ProjectSettings saved_;
+};
+
+// One touch of any hazard costs exactly one health point, whatever colliders its template
+// carries (the minion has a solid body and a trigger box), and it is one hit on the bus.
+TEST_F(HazardTouchTest, OneTouchOfEachHazardCostsOneHealthPoint) {
+    struct Case { const char* path; float y; };
+    const Case cases[] = {{"Prefabs/Spikes", 0},      {"Prefabs/Splat", 0.15f},     {"Prefabs/Spout", 0},
+                          {"Prefabs/Moth", 1.1f},     {"Prefabs/GreenCloud", 1.0f}, {"Prefabs/StormCloud", 0.6f},
+                          {"Prefabs/Dusklet", 0.5f}, {"Prefabs/Robot", -1.4f},         {"Prefabs/Projectile", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        json hazard = Place(c.path, "Hazard", 12, c.y);
+        if (std::string(c.path) == "Prefabs/Dusklet")  // always awake
+            hazard["components"] = json::array({{{"type", "DuskletHazard"}, {"triggerWidth", 0}}});
+        if (std::string(c.path) == "Prefabs/Robot")  // its body (on stilts) at the hero's height; wakes too late to rise
+            hazard["components"] = json::array({{{"type", "HazardRobot"}, {"triggerWidth", 0.2}}});
+        if (std::string(c.path) == "Prefabs/Projectile")
+            hazard["components"] = json::array({{{"type", "ProjectileObject"}, {"Speed", 0}}});
+        LoadWith(hazard);
+        engine::GameObject* heroObject = engine::GameObject::FindWithTag("Hero");
+        ASSERT_NE(heroObject, nullptr);
+        auto* hero = heroObject->GetComponent<HeroController>();
+        ASSERT_NE(hero, nullptr);
+        int hits = 0;
+        const auto watch = EventManager::OnHazardCollected.Add([&hits] { ++hits; });
+        engine::GameObject* hazardObject = engine::GameObject::Find("Hazard");
+        ASSERT_NE(hazardObject, nullptr);
+        auto* heroTrigger = [&]() -> engine::physics::Collider2D* {
+            for (auto* c : heroObject->GetComponents<engine::physics::Collider2D>())
+                if (c->isTrigger()) return c;
+            return nullptr;
+        }();
+        ASSERT_NE(heroTrigger, nullptr);
+        auto overlapping = [&] {
+            for (auto* c : hazardObject->GetComponentsInChildren<engine::physics::Collider2D>())
+                if (c->enabled() && c->bounds().Intersects(heroTrigger->bounds())) return true;
+            return false;
+        };
+        // From the first overlap until the hero is clear of the hazard again: one touch.
+        bool touched = false;
+        int worstDrop = 0, last = hero->currentHealth;
+        for (int frame = 0; frame < 300 && heroObject->activeInHierarchy(); ++frame) {
+            Step(1, 0.02);
+            worstDrop = std::max(worstDrop, last - hero->currentHealth);
+            last = hero->currentHealth;
+            const bool now = overlapping();
+            if (touched && !now) break;
+            touched |= now;
+        }
+        EXPECT_TRUE(touched);
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(hero->currentHealth, hero->MaxHealth - 1);
+        EXPECT_EQ(worstDrop, 1);
+        EventManager::OnHazardCollected.Remove(watch);
+    }
+}
+
+} // namespace
+} // namespace levelplay
