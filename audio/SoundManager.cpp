@@ -2,6 +2,7 @@
 
 #include "audio/AudioChannel.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,9 @@ void SoundManager::Setup() {
     SFXChannel = CreateChannel("SFX GROUP", 15, "Master/SFX", "sfxVolume");
     UIChannel = CreateChannel("UI GROUP", 15, "Master/SFX", "sfxVolume");
     BGChannel = CreateChannel("BG GROUP", 2, "Master/Background Music", "bgVolume");
+    // The channels are heard only through a listener; the service's own lives with it.
+    if (!engine::GameObject::FindObjectOfType<engine::audio::AudioListener>())
+        gameObject().AddComponent<engine::audio::AudioListener>();
 }
 
 AudioChannel* SoundManager::CreateChannel(const std::string& name, int sources, const std::string& groupPath,

@@ -10,8 +10,9 @@ namespace engine::audio { class AudioMixer; }
 
 namespace Brackenfold {
 
-// The framework's sound service (Services::Sound): loads "MasterAudioMixer" and creates the
-// five channels on their groups as child objects. Lives for the whole run.
+// The framework's sound service (Services::Sound): loads "MasterAudioMixer", creates the
+// five channels on their groups as child objects and, when the loaded scenes have no audio
+// listener, gives its own object one. Lives for the whole run.
 class SoundManager : public AbstractService {
 public:
     engine::Ref<AudioChannel> VOChannel;

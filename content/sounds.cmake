@@ -12,3 +12,9 @@ game_content_step(NAME sounds-bundle
   DEPENDS bundlepack ${SOUNDS_SRC_STAMP})
 # The synthesiser runs on every build and in the tests; keep it quick in debug and sanitizer builds.
 target_compile_options(soundsynth PRIVATE -O2)
+# The same clips in the shipped resources at their sound names' paths, for the channels'
+# plays by name (the first name of the table stands for the set).
+game_content_step(NAME sounds-resources
+  OUTPUT ${GAME_ASSETS_DIR}/Resources/Gameplay_Loop.wav
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${SOUNDS_SRC_DIR} ${GAME_ASSETS_DIR}/Resources
+  DEPENDS ${SOUNDS_SRC_STAMP})

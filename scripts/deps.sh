@@ -9,6 +9,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

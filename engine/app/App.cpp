@@ -108,6 +108,8 @@ App::App(AppConfig config) : config_(std::move(config)) {
     }
     world_->SetRenderingEnabled(!config_.headless);
     audio::AudioDevice::UseNullOutput(config_.headless);
+    // A window gets its sound device now, once, and keeps it for the run.
+    if (!config_.headless) audio::AudioDevice::Ensure();
     if (!config_.language.empty())
         if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
             bridge->SetLanguageOverride(config_.language);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioModule.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 
@@ -10,6 +11,7 @@ void Register() {
     RegisterClipDecoder();
     RegisterMixerDecoder();
     RegisterAudioSource();
+    RegisterAudioListener();
 }
 
 } // namespace engine::audio

@@ -55,6 +55,7 @@ private:
     float time_ = 0.f;
     float delay_ = 0.f;  // real seconds left before the clip sounds
     int channel_ = -1;  // mixer channel while sounding on a real output
+    int played_ = -1;   // its entry in the AudioSystem's record while recording
 };
 
 void RegisterAudioSource();

@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 
 #include <SDL_mixer.h>
 
@@ -27,6 +29,10 @@ void AudioSystem::AfterUpdate(float /*dt*/, float unscaledDt) {
             continue;
         }
         Sync(*s);
+        if (s->played_ >= 0) {
+            float& peak = played_[static_cast<size_t>(s->played_)].peakVolume;
+            peak = std::max(peak, OutputVolume(*s));
+        }
     }
     std::erase_if(active_, [](const Ref<AudioSource>& r) {
         AudioSource* s = r.get();
@@ -40,10 +46,11 @@ void AudioSystem::Waiting(AudioSource& source) {
 
 void AudioSystem::Started(AudioSource& source) {
     Waiting(source);
+    Record(source);
     if (AudioDevice::IsNull() || !source.clip || !source.clip->chunk()) return;
     const int ch = TakeChannel(source);
     if (ch < 0) return;
-    Mix_Volume(ch, static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME)));
+    Mix_Volume(ch, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, source.clip->chunk(), source.loop ? -1 : 0) < 0) {
         channelTaken_[static_cast<size_t>(ch)] = false;
         source.channel_ = -1;
@@ -57,6 +64,8 @@ void AudioSystem::Paused(AudioSource& source, bool paused) {
 }
 
 void AudioSystem::Ended(AudioSource& source) {
+    if (source.played_ >= 0) played_[static_cast<size_t>(source.played_)].endedAt = Time::realtimeSinceStartup();
+    source.played_ = -1;
     if (source.channel_ < 0) return;
     Mix_HaltChannel(source.channel_);
     channelTaken_[static_cast<size_t>(source.channel_)] = false;
@@ -79,7 +88,32 @@ int AudioSystem::TakeChannel(AudioSource& source) {
 
 void AudioSystem::Sync(AudioSource& source) {
     if (source.channel_ < 0) return;
-    Mix_Volume(source.channel_, static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME)));
+    Mix_Volume(source.channel_, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::ListenerEnabled(bool enabled) { listeners_ = std::max(0, listeners_ + (enabled ? 1 : -1)); }
+
+float AudioSystem::OutputVolume(const AudioSource& source) const {
+    return listeners_ > 0 ? source.EffectiveVolume() : 0.f;
+}
+
+void AudioSystem::SetRecording(bool on) {
+    recording_ = on;
+    played_.clear();
+    for (auto& r : active_)
+        if (AudioSource* s = r.get()) s->played_ = -1;
+}
+
+void AudioSystem::Record(AudioSource& source) {
+    if (!recording_ || !source.clip) return;
+    PlayedSound p;
+    p.clip = source.clip->name();
+    if (source.outputAudioMixerGroup) p.group = source.outputAudioMixerGroup->path();
+    p.loop = source.loop;
+    p.startedAt = Time::realtimeSinceStartup();
+    p.peakVolume = OutputVolume(source);
+    source.played_ = static_cast<int>(played_.size());
+    played_.push_back(std::move(p));
 }
 
 } // namespace engine::audio

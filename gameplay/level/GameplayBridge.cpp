@@ -24,8 +24,10 @@ constexpr float kAspect = 16.f / 9.f;
 } // namespace
 
 void PlaySound(std::string_view name, float volume) {
+    auto* facade = SoundManager::instance();
+    if (!facade) return;
     if (auto& w = Watcher()) w(name, volume);
-    if (auto* facade = SoundManager::instance()) facade->PlaySoundEffect(name, volume);
+    facade->PlaySoundEffect(name, volume);
 }
 
 void SetSoundWatcher(std::function<void(std::string_view, float)> watcher) { Watcher() = std::move(watcher); }

@@ -14,7 +14,7 @@ namespace gameplay {
 
 // Plays a sound by its `Sounds` name on the game's effect channel; skipped without a facade.
 void PlaySound(std::string_view name, float volume);
-// Tests and tools may watch the sounds asked for (called whether or not a facade plays them).
+// Tests and tools may watch the sounds handed to the facade in charge.
 void SetSoundWatcher(std::function<void(std::string_view name, float volume)> watcher);
 
 // Animator of an object (own first, else the first among its children when asked); null when none.

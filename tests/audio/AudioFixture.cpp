@@ -2,8 +2,11 @@
 
 #include "audio/AudioChannel.h"
 #include "audio/SoundManager.h"
+#include "audio/SoundPaths.h"
 #include "audio/game/SoundManager.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/Services.h"
 
@@ -50,9 +53,17 @@ void AudioFixture::SetUp() {
         {"Gameplay_Loop", 4.0}, {"IntroScreen_LevelSelect", 4.0}, {"Jump", 0.5}, {"Tada", 1.0}, {"Health", 1.0}};
     fs::path bundleSource = dir / "sounds_src";
     fs::create_directories(bundleSource);
+    // Test clips of known lengths stand in for the shipped ones, in the places where the
+    // shipped game holds them: the "sounds" bundle and the resources at the table's paths.
+    const fs::path shipped(GAME_ASSETS_DIR);
+    auto bundle = engine::assets::AssetBundle::LoadFromFile(shipped / "StreamingAssets/sounds");
+    ASSERT_TRUE(bundle) << "the shipped sounds bundle";
     for (auto [name, seconds] : clips) {
+        const std::string& path = SoundPaths::Paths().at(name);
+        ASSERT_TRUE(fs::exists(shipped / "Resources" / (path + ".wav"))) << name << " is not a shipped resource";
+        ASSERT_TRUE(bundle->LoadAsset<engine::audio::AudioClip>(name)) << name << " is not in the shipped bundle";
         std::ofstream(bundleSource / (std::string(name) + ".wav"), std::ios::binary) << SilentWav(seconds);
-        WriteResource(std::string(name) + ".wav", SilentWav(seconds));
+        WriteResource(path + ".wav", SilentWav(seconds));
     }
     fs::create_directories(dir / "assets/StreamingAssets");
     ASSERT_TRUE(engine::assets::PackFolder(bundleSource, dir / "assets/StreamingAssets/sounds"));

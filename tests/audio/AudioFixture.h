@@ -7,8 +7,9 @@
 class AudioChannel;
 namespace Brackenfold { class SoundManager; }
 
-// The first scene's services over test clips: silent WAVs of known lengths, both in the
-// "sounds" bundle and under Resources by name. Both facade switches start on.
+// The first scene's services over test clips: silent WAVs of known lengths, laid out as the
+// shipped game holds its clips (checked against the built assets): in the "sounds" bundle
+// and under Resources at their table paths. Both facade switches start on.
 class AudioFixture : public testsupport::EngineTest {
 protected:
     void SetUp() override;

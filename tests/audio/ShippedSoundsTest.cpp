@@ -1,4 +1,6 @@
+#include "audio/SoundPaths.h"
 #include "audio/Sounds.h"
+#include "engine/core/Files.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -21,6 +23,20 @@ TEST_F(ShippedSoundsTest, EverySoundNameDecodesFromTheShippedBundle) {
         EXPECT_EQ(clip->name(), name);
         EXPECT_GT(clip->length(), 0.f) << name;
     }
+}
+
+// The channels' plays by name load from the resources at the table's paths.
+TEST_F(ShippedSoundsTest, EverySoundNameDecodesFromTheShippedResourcesAtItsPath) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    engine::assets::Resources::ClearCache();
+    for (std::string_view name : Sounds::ALL) {
+        auto it = SoundPaths::Paths().find(name);
+        ASSERT_NE(it, SoundPaths::Paths().end()) << name;
+        auto clip = engine::assets::Resources::Load<engine::audio::AudioClip>(it->second);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.f) << name;
+    }
+    engine::assets::Resources::ClearCache();
 }
 
 TEST_F(ShippedSoundsTest, MasterMixerHasTheChannelGroupsAndParameters) {

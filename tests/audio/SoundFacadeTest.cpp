@@ -3,7 +3,9 @@
 #include "audio/SoundManager.h"
 #include "audio/Sounds.h"
 #include "audio/game/SoundManager.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
@@ -52,6 +54,22 @@ TEST_F(SoundFacadeTest, SwitchesKeepTheChannelsStateAcrossASceneLoad) {
     second->set_AllowSoundEffects(true);
     second->PlaySoundEffect(Sounds::Jump, 0.5f);
     EXPECT_TRUE(Service().SFXChannel->IsPlaying(std::string(Sounds::Jump)));
+}
+
+// The service gives the run its one listener, on its own object, and it stays across loads.
+TEST_F(SoundFacadeTest, TheServiceHearsThroughItsOwnListenerInEveryScene) {
+    for (const char* scene : {"MenuA", "MenuB"}) {
+        ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+        Step(1, 0.05);
+        auto listeners = engine::GameObject::FindObjectsOfType<engine::audio::AudioListener>();
+        ASSERT_EQ(listeners.size(), 1u) << scene;
+        EXPECT_EQ(&listeners[0]->gameObject(), &Service().gameObject());
+        EXPECT_TRUE(world->GetSubsystem<engine::audio::AudioSystem>().HasListener());
+    }
+    SoundManager::instance()->PlaySoundEffect(Sounds::Jump, 0.5f);
+    auto vo = Service().SFXChannel->GetAudioForClip(std::string(Sounds::Jump));
+    ASSERT_TRUE(vo);
+    EXPECT_GT(world->GetSubsystem<engine::audio::AudioSystem>().OutputVolume(*vo->Source), 0.f);
 }
 
 TEST_F(SoundFacadeTest, ASecondFacadeGoesAndLeavesTheMusicAlone) {

@@ -82,6 +82,7 @@ json EndlessLevel::Module(int index) {
 
 json EndlessLevel::Build() {
     SceneWriter out;
+    out.Place("Prefabs/SoundManager", "SoundManager", 0, 0);  // in charge before the controller starts
     out.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     out.Place("Prefabs/LevelControllerEndless", "GameController", 0, 0);
     out.Place("Prefabs/BackgroundEndless", "Background", 0, 0)["position"] = SceneWriter::Vec(0, 0, 30);

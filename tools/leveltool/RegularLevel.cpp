@@ -240,6 +240,8 @@ void RegularLevel::Ceilings() {
 }
 
 json RegularLevel::Build() {
+    // The sound facade first: it is in charge before the level controller asks for its music.
+    out_.Place("Prefabs/SoundManager", "SoundManager", 0, 0);
     // The game manager makes a level opened directly playable; with one alive, it goes.
     out_.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     // The level controller with the level camera under it; it makes the in-level displays.

@@ -2,8 +2,10 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
@@ -145,6 +147,36 @@ TEST_F(AudioTest, GroupDecibelsScaleTheirSourcesDownTheTree) {
     EXPECT_FALSE(mixer->SetFloat("Nowhere", 0.f));
     EXPECT_FALSE(mixer->GetFloat("Unknown", db));
     EXPECT_FLOAT_EQ(db, -6.f);
+}
+
+TEST_F(AudioTest, OnlyAListenerHearsAndTheRecordKeepsWhatReachedIt) {
+    auto& system = world->GetSubsystem<AudioSystem>();
+    system.SetRecording(true);
+    AudioSource& src = MakeSource("Sounds/beep", 0.5);
+    src.volume = 0.5f;
+    src.Play();
+    Step(1, 0.1);
+    EXPECT_TRUE(src.isPlaying()) << "time runs without a listener";
+    EXPECT_FLOAT_EQ(system.OutputVolume(src), 0.f);
+
+    auto* ears = GameObject::Create("ears", nullptr)->AddComponent<AudioListener>();
+    Step(1, 0.1);
+    EXPECT_FLOAT_EQ(system.OutputVolume(src), 0.5f);
+    ears->set_enabled(false);
+    EXPECT_FLOAT_EQ(system.OutputVolume(src), 0.f);
+    ears->set_enabled(true);
+    src.loop = true;
+    src.PlayDelayed(0.2f);  // a restart is a new start, recorded once it sounds
+    Step(1, 0.1);
+    ASSERT_EQ(system.played().size(), 1u);
+    Step(2, 0.1);
+    ASSERT_EQ(system.played().size(), 2u);
+    EXPECT_EQ(system.played()[0].clip, "beep");
+    EXPECT_FLOAT_EQ(system.played()[0].peakVolume, 0.5f);
+    EXPECT_TRUE(system.played()[1].loop);
+    EXPECT_FLOAT_EQ(system.played()[1].peakVolume, 0.5f);
+    GameObject::DestroyImmediate(&ears->gameObject());
+    EXPECT_FALSE(system.HasListener());
 }
 
 TEST(AudioDecibels, MapsToLinearGain) {

@@ -110,7 +110,10 @@ protected:
     }
 
     void Load(const json& objects, const std::string& name = "Level") {
-        WriteScene(name, json{{"objects", objects}});
+        // A level's sound facade comes first, as in the shipped levels.
+        json all = json::array({{{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}}}}}});
+        for (const json& o : objects) all.push_back(o);
+        WriteScene(name, json{{"objects", all}});
         ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow(name));
         Step(1, 0.02);
     }

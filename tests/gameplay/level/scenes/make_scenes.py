@@ -134,6 +134,7 @@ def sky():
 def regular():
     coins = [pickup("Coin%d" % i, "COIN", x, 1, "collectables/coin") for i, x in enumerate([8, 14, 24, 30, 90, 100])]
     return {"objects": [
+        {"name": "SoundManager", "components": [{"type": "SoundManager"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         controller("REGULAR", "CameraFollow"), sky(), hero("NORMAL"),
         ground(-20, 40, "Ground1"), ground(52, 200, "Ground2"),
@@ -159,6 +160,7 @@ def module(i, width=24, gap=10):
 
 def endless():
     return {"objects": [
+        {"name": "SoundManager", "components": [{"type": "SoundManager"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         controller("ENDLESS", "CameraFollowVillain"), sky(), hero("ENDLESS"),
         {"name": "Villain", "template": "Prefabs/VillainRollcrag", "position": [12, 1.5, 0]},
