@@ -19,6 +19,10 @@
 //   "shapes": [ shape, ... ]       drawn in every frame, in order
 //   "frames": [ [shape, ...], ...] optional; makes a sheet of that many frames side by side,
 //                                  each drawing "shapes" and then its own list
+//   "base":   "heroes/swiftail"    optional: another picture (of any file) whose size, pivot,
+//                                  pixelsPerUnit and shapes this one starts from; then
+//   "baseFrame": i                 also draws that picture's frame i, "under": [shape, ...]
+//                                  goes beneath it all and "shapes" on top (a look of a figure)
 // A shape, in frame pixels (origin top-left, y down), with "fill" and optional "outline"
 // and "outlineWidth" (default 2; the band lies inside the edge):
 //   {"type": "rect", "at": [x, y], "size": [w, h], "radius": r}
@@ -54,6 +58,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,6 +75,41 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+// Expands each picture's "base" (see above) into plain picture fields, in place.
+void ExpandBases(std::vector<json>& documents) {
+    std::map<std::string, json> byPath;
+    for (const json& doc : documents)
+        if (doc.contains("pictures") && doc["pictures"].is_array())
+            for (const json& p : doc["pictures"])
+                if (p.is_object() && p.contains("path") && p["path"].is_string() && !p.contains("base"))
+                    byPath[p["path"].get<std::string>()] = p;
+    for (json& doc : documents) {
+        if (!doc.contains("pictures") || !doc["pictures"].is_array()) continue;
+        for (json& p : doc["pictures"]) {
+            if (!p.is_object() || !p.contains("base")) continue;
+            const std::string base = p["base"].is_string() ? p["base"].get<std::string>() : std::string();
+            auto it = byPath.find(base);
+            if (it == byPath.end()) throw std::runtime_error(p.value("path", std::string("?")) + ": unknown base \"" + base + "\"");
+            const json& b = it->second;
+            for (const char* key : {"size", "pivot", "pixelsPerUnit", "fps"})
+                if (!p.contains(key) && b.contains(key)) p[key] = b[key];
+            json shapes = p.contains("under") ? p["under"] : json::array();
+            if (b.contains("shapes")) for (const json& s : b["shapes"]) shapes.push_back(s);
+            if (p.contains("baseFrame")) {
+                const int i = p["baseFrame"].get<int>();
+                if (!b.contains("frames") || i < 0 || i >= static_cast<int>(b["frames"].size()))
+                    throw std::runtime_error(p.value("path", std::string("?")) + ": no base frame " + std::to_string(i));
+                for (const json& s : b["frames"][static_cast<std::size_t>(i)]) shapes.push_back(s);
+            }
+            if (p.contains("shapes")) for (const json& s : p["shapes"]) shapes.push_back(s);
+            p["shapes"] = shapes;
+            p.erase("base");
+            p.erase("baseFrame");
+            p.erase("under");
+        }
+    }
+}
 
 json ReadJson(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
@@ -161,6 +201,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "picturegen: %s: %s\n", file.c_str(), e.what());
             return 1;
         }
+    }
+    try {
+        ExpandBases(documents);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "picturegen: %s\n", e.what());
+        return 1;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
