@@ -181,6 +181,73 @@ GameObject* JourneyTest::Drawn(const std::string& name) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult JourneyTest::TapObject(GameObject& go, int framesAfter) {
+    auto r = ScreenRect(go);
+    if (!r || !OnScreen(*r)) return ::testing::AssertionFailure() << "\"" << go.name() << "\" is not drawn";
+    const Vector2 at = Centre(*r);
+    GameObject* hit = engine::ui::EventSystem::current().Raycast(at);
+    if (!Within(hit, go))
+        return ::testing::AssertionFailure() << "\"" << go.name() << "\" in " << Scene() << " is covered by "
+                                             << (hit ? "\"" + hit->name() + "\"" : "nothing");
+    TapAt(at, framesAfter);
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<GameObject*> JourneyTest::AllDrawn(const std::string& name) {
+    std::vector<GameObject*> out;
+    for (engine::Transform* t : GameObject::FindObjectsOfType<engine::Transform>()) {
+        GameObject* go = &t->gameObject();
+        if (go->name() != name) continue;
+        if (auto r = ScreenRect(*go); r && OnScreen(*r)) out.push_back(go);
+    }
+    std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
+        const Rect ra = *ScreenRect(*a), rb = *ScreenRect(*b);
+        if (std::abs(ra.y - rb.y) > 20) return ra.y > rb.y;
+        return ra.x < rb.x;
+    });
+    return out;
+}
+
+std::vector<GameObject*> JourneyTest::CardPlayButtons() {
+    std::vector<GameObject*> out;
+    for (GameObject* go : AllDrawn("Play"))
+        if (go->transform().parent() && go->transform().parent()->gameObject().name().rfind("CardNormal", 0) == 0)
+            out.push_back(go);
+    return out;
+}
+
+void JourneyTest::ToHeroSelect(bool firstStart) {
+    Boot();
+    ASSERT_EQ(Scene(), "Splash");
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "Landing"; }, 60 * 8));
+    Frames(30);
+    // the first start's advert, drawn over the landing with the app's name
+    if (firstStart) {
+        EXPECT_TRUE(AdvertShown());
+        EXPECT_TRUE(Shows("Brackenfold"));
+        EXPECT_FALSE(Reachable("StartButton"));
+    }
+    ASSERT_TRUE(SitThroughAdvert());
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(WaitForScene("CharacterSelect", 60));
+    Frames(10);
+}
+
+void JourneyTest::ThroughTutorial() {
+    ToHeroSelect();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("Transition", 60 * 3));
+    ASSERT_TRUE(WaitForScene("level_swiftail_01", 60 * 8));
+    Frames(5);
+    ASSERT_TRUE(PlayToEndPane());
+    EXPECT_GT(playedFrames, 500);  // played, not ended at once
+    Frames(60 * 4);                // the stars and the count-up
+    ASSERT_TRUE(Tap("ContinueButton"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 60 * 8));
+    Frames(60);  // the grid slides in
+}
+
 ::testing::AssertionResult JourneyTest::Tap(const std::string& name, int framesAfter) {
     auto reach = Reachable(name);
     if (!reach) return reach;

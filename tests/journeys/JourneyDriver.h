@@ -46,6 +46,10 @@ protected:
     ::testing::AssertionResult Reachable(const std::string& name) const;
     // Taps the centre of the named drawn element, after checking that it is the top-most hit.
     ::testing::AssertionResult Tap(const std::string& name, int framesAfter = 3);
+    // Taps the centre of a drawn object, after checking that it is the top-most hit there.
+    ::testing::AssertionResult TapObject(engine::GameObject& go, int framesAfter = 3);
+    // Drawn objects of that name in reading order: top row first, left to right.
+    static std::vector<engine::GameObject*> AllDrawn(const std::string& name);
     // Taps a screen point.
     void TapAt(engine::Vector2 at, int framesAfter = 3);
     void BackKey(int framesAfter = 3);
@@ -68,6 +72,13 @@ protected:
     static bool EndPaneShown();
 
     int playedFrames = 0;  // physics frames of the last PlayToEndPane
+    // The common roads: from the first screen to the hero select (closing the first start's
+    // advert), and on through the first hero's tutorial to the level select.
+    void ToHeroSelect(bool firstStart = true);
+    void ThroughTutorial();
+    // The level cards' play buttons on the level select, in reading order.
+    static std::vector<engine::GameObject*> CardPlayButtons();
+
     std::filesystem::path dir;
     std::unique_ptr<engine::app::App> app;
     std::unique_ptr<engine::LogCapture> log;

@@ -1,0 +1,176 @@
+#include "tests/journeys/JourneyDriver.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frontend/AppQuit.h"
+
+namespace journey {
+namespace {
+
+class ScreensJourney : public JourneyTest {
+protected:
+// The start button of the cover in the middle of the row: the active one.
+static engine::GameObject* ActiveCoverStart() {
+    engine::GameObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (engine::GameObject* go : AllDrawn("StartButton")) {
+        auto r = ScreenRect(*go);
+        const float d = std::abs(r->x + r->width / 2 - 960);
+        if (d < bestDistance) bestDistance = d, best = go;
+    }
+    return best;
+}
+
+};
+
+TEST_F(ScreensJourney, CoverFlowIsReachedFromTheLevelSelectStartsALevelAndGoesBack) {
+    ThroughTutorial();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(30);
+    EXPECT_TRUE(Plays("IntroScreen"));  // the menu music
+    EXPECT_TRUE(Reachable("BackButton"));
+    EXPECT_TRUE(Reachable("SettingsButton"));
+
+    // the back key goes to the hero select, and so does the back button
+    BackKey();
+    ASSERT_TRUE(WaitForScene("CharacterSelect", 30));
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));  // its tutorial is done
+    Frames(30);
+    ASSERT_TRUE(Tap("CardChapter1"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
+    Frames(60);
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(30);
+    ASSERT_TRUE(Tap("BackButton"));
+    ASSERT_TRUE(WaitForScene("CharacterSelect", 30));
+
+    // a level chosen on the cover flow: the row starts on the first level not yet played
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
+    Frames(30);
+    ASSERT_TRUE(Tap("CardChapter1"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
+    Frames(60);
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(60);
+    engine::GameObject* start = ActiveCoverStart();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(TapObject(*start));
+    ASSERT_TRUE(WaitForScene("Transition", 60 * 3));
+    ASSERT_TRUE(WaitForScene("level_swiftail_02", 60 * 8));
+}
+
+TEST_F(ScreensJourney, FinishingALevelUnlocksTheNextCover) {
+    ThroughTutorial();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(60);
+    // the row stands on level 2, the first not yet finished
+    ASSERT_NE(ActiveCoverStart(), nullptr);
+    ASSERT_TRUE(TapObject(*ActiveCoverStart()));
+    ASSERT_TRUE(WaitForScene("level_swiftail_02", 60 * 12));
+    Frames(5);
+    ASSERT_TRUE(PlayToEndPane());
+    Frames(60 * 4);
+    ASSERT_TRUE(Tap("ContinueButton"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 60 * 8));
+    Frames(60);
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(60);
+    // the row now stands on level 3, unlocked: its start button takes the tap
+    engine::GameObject* next = ActiveCoverStart();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(TapObject(*next));
+    EXPECT_TRUE(WaitForScene("level_swiftail_03", 60 * 12));
+}
+
+TEST_F(ScreensJourney, GameCompleteOpenedDirectlyShowsItsFiguresAndItsBackKeyLeaves) {
+    // the first scene's start-up, then the screen that no code loads
+    engine::app::AppConfig config;
+    config.firstScene = "Splash";
+    config.scene = "GameComplete";
+    config.assetsDir = GAME_ASSETS_DIR;
+    config.dataDir = (dir / "data").string();
+    config.headless = true;
+    app = std::make_unique<engine::app::App>(config);
+    ASSERT_TRUE(app->Boot());
+    ASSERT_EQ(Scene(), "GameComplete");
+    Frames(90);
+    for (const char* figure : {"FigureSwiftail", "FigureGrapplo", "FigureSkywren"}) {
+        engine::GameObject* go = engine::GameObject::Find(figure);
+        ASSERT_NE(go, nullptr) << figure;
+        auto* sprite = go->GetComponent<engine::render::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        const engine::Rect view = engine::render::Camera::main()->WorldBounds(), b = sprite->bounds();
+        EXPECT_TRUE(sprite->isActiveAndEnabled() && b.xMax() > view.x && b.x < view.xMax() &&
+                    b.yMax() > view.y && b.y < view.yMax())
+            << figure << " is not in view";
+    }
+    EXPECT_TRUE(Reachable("EndGameButton"));
+    BackKey();
+    EXPECT_TRUE(WaitForScene("LevelSelect", 30));
+}
+
+TEST_F(ScreensJourney, BackKeyOnEveryScreen) {
+    int quits = 0;
+    ToHeroSelect();
+    if (HasFatalFailure()) return;
+    AppQuit::hook = [&quits] { ++quits; };
+    // hero select: the back key closes an open settings pane, then goes to the landing
+    ASSERT_TRUE(Tap("SettingsButton"));
+    EXPECT_TRUE(Drawn("MusicButton"));
+    BackKey();
+    EXPECT_FALSE(Drawn("MusicButton"));
+    EXPECT_EQ(Scene(), "CharacterSelect");
+    BackKey();
+    ASSERT_TRUE(WaitForScene("Landing", 30));
+    // landing: the gate closes first, then the pane, then the app quits
+    ASSERT_TRUE(Tap("SettingsButton"));
+    EXPECT_TRUE(Drawn("MusicButton"));
+    BackKey();
+    EXPECT_FALSE(Drawn("MusicButton"));
+    EXPECT_EQ(quits, 0);
+    BackKey();
+    EXPECT_EQ(quits, 1);
+    // chapter select and level select ignore it and offer back buttons
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(WaitForScene("CharacterSelect", 30));
+    Frames(10);
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("level_swiftail_01", 60 * 12));
+    Frames(10);
+    // a level: the back key opens and closes the pause pane
+    BackKey();
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    BackKey();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    BackKey();
+    ASSERT_TRUE(Tap("HomeButton"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 60));
+    Frames(60);
+    BackKey(30);
+    EXPECT_EQ(Scene(), "LevelSelect");
+    ASSERT_TRUE(Tap("BackButton"));
+    ASSERT_TRUE(WaitForScene("ChapterSelect", 30));
+    Frames(30);
+    BackKey(30);
+    EXPECT_EQ(Scene(), "ChapterSelect");
+    ASSERT_TRUE(Tap("BackButton"));
+    EXPECT_TRUE(WaitForScene("Landing", 30));
+    AppQuit::hook = [] {};
+}
+
+} // namespace
+} // namespace journey
