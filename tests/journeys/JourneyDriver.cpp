@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Reachability.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -84,6 +85,10 @@ void JourneyTest::SetUp() {
     fs::create_directories(dir / "data");
     engine::assets::Resources::ClearCache();
     engine::platform::Platform::Reset();
+    // online unless the journey takes the network away
+    auto network = std::make_unique<engine::platform::FixedReachability>();
+    this->network = network.get();
+    engine::platform::Platform::SetNetwork(std::move(network));
     engine::MainThread::MarkCurrentAsMain();
     AppQuit::hook = [] {};
     ResetRunState();

@@ -13,6 +13,7 @@
 #include "engine/app/App.h"
 
 namespace engine { class GameObject; }
+namespace engine::platform { class FixedReachability; }
 
 namespace journey {
 
@@ -79,6 +80,8 @@ protected:
     // The level cards' play buttons on the level select, in reading order.
     static std::vector<engine::GameObject*> CardPlayButtons();
 
+    // The machine's network as the app sees it (online at the start).
+    engine::platform::FixedReachability* network = nullptr;
     std::filesystem::path dir;
     std::unique_ptr<engine::app::App> app;
     std::unique_ptr<engine::LogCapture> log;
