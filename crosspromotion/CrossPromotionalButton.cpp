@@ -73,10 +73,25 @@ void CrossPromotionalButton::StartFade(float targetAlpha, float time, bool hideA
     if (!LoadingItem) return;
     if (_fade) StopCoroutine(_fade);
     _fade = 0;
-    engine::Ref<engine::ui::CanvasGroup> overlay = LoadingItem;
-    _fade = StartCoroutine(FadeLoadingOverlay(targetAlpha, time, [overlay, hideAfter] {
-        if (hideAfter && overlay) overlay->gameObject().SetActive(false);
-    }));
+    _fading = true;
+    _fadeTarget = targetAlpha;
+    _fadeHides = hideAfter;
+    // a button whose panel is closed runs no routines: the fade ends where it would have
+    if (!isActiveAndEnabled()) return FinishFade();
+    _fade = StartCoroutine(FadeLoadingOverlay(targetAlpha, time, [this] { FinishFade(); }));
+}
+
+void CrossPromotionalButton::FinishFade() {
+    _fading = false;
+    _fade = 0;
+    if (engine::ui::CanvasGroup* overlay = LoadingItem.get()) {
+        overlay->alpha = _fadeTarget;
+        if (_fadeHides) overlay->gameObject().SetActive(false);
+    }
+}
+
+void CrossPromotionalButton::OnDisable() {
+    if (_fading) FinishFade();
 }
 
 engine::Coroutine CrossPromotionalButton::FadeLoadingOverlay(float targetAlpha, float time, std::function<void()> callback) {

@@ -22,6 +22,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A fade cut short by the button's panel closing ends at once, so no overlay stays up.
+    void OnDisable() override;
 
     void OnPromotedIconDownloaded(std::shared_ptr<engine::render::Sprite> texture);
     void HandleButtonClicked();
@@ -31,6 +33,7 @@ public:
 
 private:
     void StartFade(float targetAlpha, float time, bool hideAfter);
+    void FinishFade();
 
     engine::Ref<engine::ui::Button> _button;
     engine::Ref<engine::ui::Text> _text;
@@ -38,6 +41,8 @@ private:
     int _clickListener = 0;
     Brackenfold::MulticastEvent<>::Scoped _closedListener;
     engine::CoroutineId _fade = 0;
+    bool _fading = false, _fadeHides = false;
+    float _fadeTarget = 0;
 };
 
 } // namespace Orvex::CrossPromotion

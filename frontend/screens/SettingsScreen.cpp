@@ -26,6 +26,9 @@ void SettingsScreen::OnDisable() {
     }
     _tool.reset();
     if (crossPromoTool && hideCPT) SetShown(crossPromoTool, false);
+    // Closed with the page still up (one back key closes both), the pane would miss the
+    // page's close and come back covered.
+    SetShown(blockade, false);
 }
 
 void SettingsScreen::PromoToolOpened() { SetShown(blockade, true); }

@@ -16,6 +16,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/OutsideLinks.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Reachability.h"
 #include "engine/render/Camera.h"
@@ -58,6 +60,30 @@ bool Within(const GameObject* hit, const GameObject& go) {
     return false;
 }
 
+// The page and icon servers are out of reach: nothing leaves the machine in a journey.
+class NoServers final : public engine::platform::HttpClient {
+public:
+    void Get(const std::string&, double, Callback callback) override {
+        engine::MainThread::Post([callback = std::move(callback)] {
+            engine::platform::HttpResult r;
+            r.error = "no route to the server";
+            callback(r);
+        });
+    }
+};
+
+class RecordedLinks final : public engine::platform::UrlOpener {
+public:
+    explicit RecordedLinks(std::vector<std::string>* links) : links_(links) {}
+    bool Open(const std::string& url) override {
+        links_->push_back(url);
+        return true;
+    }
+
+private:
+    std::vector<std::string>* links_;
+};
+
 void ResetRunState() {
     GameManager::userSelectedCharacter = GameCharacter::SWIFTAIL;
     GameManager::SELECTED_CHAPTER = 0;
@@ -89,6 +115,8 @@ void JourneyTest::SetUp() {
     auto network = std::make_unique<engine::platform::FixedReachability>();
     this->network = network.get();
     engine::platform::Platform::SetNetwork(std::move(network));
+    engine::platform::Platform::SetHttp(std::make_unique<NoServers>());
+    engine::platform::Platform::SetUrls(std::make_unique<RecordedLinks>(&links));
     engine::MainThread::MarkCurrentAsMain();
     AppQuit::hook = [] {};
     ResetRunState();

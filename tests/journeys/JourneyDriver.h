@@ -80,6 +80,8 @@ protected:
     // The level cards' play buttons on the level select, in reading order.
     static std::vector<engine::GameObject*> CardPlayButtons();
 
+    // Outside pages the app asked the system to open.
+    std::vector<std::string> links;
     // The machine's network as the app sees it (online at the start).
     engine::platform::FixedReachability* network = nullptr;
     std::filesystem::path dir;
