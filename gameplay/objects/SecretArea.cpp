@@ -27,9 +27,15 @@ void SecretArea::Start() {
 
 void SecretArea::OnTriggerEnter2D(engine::physics::Collider2D& other) {
     if (!other.CompareTag("Hero")) return;
+    // The hero's body and its trigger box both enter: one entry, one "Tada".
+    if (_heroContacts++ > 0) return;
     if (auto* content = _content.get()) content->SetActive(true);
     if (auto* cover = _cover.get()) cover->SetActive(false);
     gameplay::PlaySound("Tada", 1.f);
+}
+
+void SecretArea::OnTriggerExit2D(engine::physics::Collider2D& other) {
+    if (other.CompareTag("Hero") && _heroContacts > 0) --_heroContacts;
 }
 
 void SecretArea::Register() {

@@ -16,6 +16,10 @@ public:
 
     void Start() override;
     void OnTriggerEnter2D(engine::physics::Collider2D& other) override;
+    void OnTriggerExit2D(engine::physics::Collider2D& other) override;
 
     static void Register();
+
+private:
+    int _heroContacts = 0;  // the hero's colliders inside the area
 };

@@ -33,7 +33,24 @@ std::map<std::string, double> Weights(const json& j, const std::string& file) {
     return out;
 }
 
+Style ParseStyle(const std::string& style, const std::string& file) {
+    if (style == "runner") return Style::Runner;
+    if (style == "flyer") return Style::Flyer;
+    if (style == "flipper") return Style::Flipper;
+    Fail(file, "unknown style \"" + style + "\"");
+}
+
 } // namespace
+
+HeroDescription ChapterHero(const HeroDescription& hero, const ChapterDescription& chapter) {
+    HeroDescription h = hero;
+    if (!chapter.heroTemplate.empty()) h.heroTemplate = chapter.heroTemplate;
+    if (!chapter.heroController.empty()) h.controller = chapter.heroController;
+    if (!chapter.style.empty()) h.style = ParseStyle(chapter.style, hero.file);
+    if (!chapter.signJump.empty()) h.signJump = chapter.signJump;
+    if (!chapter.signSticky.empty()) h.signSticky = chapter.signSticky;
+    return h;
+}
 
 HeroDescription ParseHero(const json& j, const std::string& file) {
     HeroDescription h;
@@ -43,11 +60,7 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
     h.heroTemplate = j.value("heroTemplate", "");
     h.controller = j.value("heroController", "Swiftail");
     if (h.scenePrefix.empty() || h.heroTemplate.empty()) Fail(file, "\"scenePrefix\" and \"heroTemplate\" are needed");
-    const std::string style = j.value("style", "runner");
-    if (style == "runner") h.style = Style::Runner;
-    else if (style == "flyer") h.style = Style::Flyer;
-    else if (style == "flipper") h.style = Style::Flipper;
-    else Fail(file, "unknown style \"" + style + "\"");
+    h.style = ParseStyle(j.value("style", "runner"), file);
     h.seed = j.value("seed", std::uint64_t{1});
     h.signJump = j.value("signJump", "");
     h.signPower = j.value("signPower", "");
@@ -59,6 +72,12 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
         Range(c, "length", ch.lengthFirst, ch.lengthLast, file);
         Range(c, "difficulty", ch.difficultyFirst, ch.difficultyLast, file);
         ch.checkpointSpacing = c.value("checkpointSpacing", 60.0);
+        ch.heroTemplate = c.value("heroTemplate", "");
+        ch.heroController = c.value("heroController", "");
+        ch.style = c.value("style", "");
+        if (!ch.style.empty()) ParseStyle(ch.style, file);
+        ch.signJump = c.value("signJump", "");
+        ch.signSticky = c.value("signSticky", "");
         ch.powerUps = c.value("powerUps", 1);
         ch.sky = static_cast<int>(h.chapters.size());
         if (auto it = c.find("features"); it != c.end()) ch.features = Weights(*it, file);

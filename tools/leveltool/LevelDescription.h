@@ -23,6 +23,8 @@ struct ChapterDescription {
     int sky = 0;                       // the chapter's sky: dawn, dusk, night, moon
     std::map<std::string, double> features;  // feature name -> weight
     std::vector<double> threeStars;          // the three-star threshold of each level
+    // A chapter may give the hero another controller (and template, style, signs).
+    std::string heroTemplate, heroController, style, signJump, signSticky;
 };
 
 struct BonusDescription {
@@ -43,6 +45,7 @@ struct HeroDescription {
     Style style = Style::Runner;
     std::uint64_t seed = 1;
     std::string signJump, signPower;  // tutorial sign templates
+    std::string signSticky;           // shown before the first sticky surface of a chapter
     std::vector<std::string> ownObjects;
     std::vector<ChapterDescription> chapters;
     std::vector<BonusDescription> bonus;
@@ -50,5 +53,8 @@ struct HeroDescription {
 
 // Throws std::runtime_error naming the field on a malformed description.
 HeroDescription ParseHero(const nlohmann::json& j, const std::string& file);
+
+// The hero as a chapter plays it: the description with the chapter's overrides applied.
+HeroDescription ChapterHero(const HeroDescription& hero, const ChapterDescription& chapter);
 
 } // namespace leveltool

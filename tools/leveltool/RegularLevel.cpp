@@ -81,8 +81,17 @@ void RegularLevel::Run(double length) {
         const std::string name = special.substr(special.rfind('/') + 1);
         out_.Place(special, name, mid, Heights::kCoinY);
     }
+    // One secret area a level, in the bushes of a long enough stretch past its first third.
+    double secretFrom = 1e9, secretTo = -1e9;
+    if (!secretPlaced_ && special.empty() && x0 > 0.35 * length_ && length >= 9) {
+        secretFrom = x0 + 2.5;
+        secretTo = secretFrom + 4;
+        out_.Place("Prefabs/SecretArea", "SecretArea" + std::to_string(counter_++), secretFrom, 0);
+        secretPlaced_ = true;
+    }
     for (double x = x0 + 2.5; x <= x1 - 3.5; x += 1.25)
-        if (special.empty() || std::fabs(x - mid) > 0.6) Coin(x, Heights::kCoinY);
+        if ((special.empty() || std::fabs(x - mid) > 0.6) && (x < secretFrom - 0.5 || x > secretTo + 0.5))
+            Coin(x, Heights::kCoinY);
     x_ = x1;
 }
 
@@ -206,6 +215,23 @@ void RegularLevel::MultiplierRun() {
     x_ += 26;
 }
 
+// A stickable surface over plain ground, coins along its underside: the sticky-jumping hero
+// shoots up to it, runs along it upside down and drops when it ends, well before the next
+// feature. The chapter's first level shows the sign before the first one.
+void RegularLevel::StickyRun() {
+    if (levelInChapter_ == 0 && !stickySignPlaced_ && !hero_.signSticky.empty()) {
+        out_.Place(hero_.signSticky, "TutorialSignSticky", x_ + 1.5, 0);
+        stickySignPlaced_ = true;
+    }
+    const double a = x_ + 4, b = x_ + 16;
+    out_.Place("Prefabs/StickySurface", "StickySurface" + std::to_string(counter_++), (a + b) / 2, Heights::kCeilingBottom,
+               json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(b - a, 0.4)}, {"offset", SceneWriter::Vec2(0, 0.2)}},
+                            {{"type", "SpriteRenderer"}, {"size", SceneWriter::Vec2(b - a, 0.4)}}}));
+    for (double x = a + 1.5; x <= b - 1; x += 1.25) Coin(x, Heights::kCeilingBottom - 0.5);
+    for (double x = x_ + 1.5; x <= x_ + 22; x += 2.5) Coin(x, Heights::kCoinY);
+    x_ += 24;
+}
+
 std::string RegularLevel::PickFeature() {
     double total = 0;
     for (auto& [name, w] : chapter_.features) total += w;
@@ -227,6 +253,7 @@ void RegularLevel::Feature(const std::string& name) {
     else if (name == "StormCloud") StormCloud();
     else if (name == "Robot") Robot();
     else if (name == "Projectiles") Projectiles();
+    else if (name == "sticky") StickyRun();
     else if (std::any_of(std::begin(kAirHazards), std::end(kAirHazards), [&](auto& h) { return name == h.name; })) AirHazard(name);
     else GroundHazard(name);
 }
@@ -263,7 +290,10 @@ json RegularLevel::Build() {
             MultiplierRun();
         } else {
             std::string feature = tutorial_ && x_ < 60 ? "gap" : PickFeature();
-            if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
+            // A hero with sticky surfaces meets one early (after its sign) and one past halfway.
+            if (chapter_.features.count("sticky") && stickyRuns_ < (x_ > 0.5 * length_ ? 2 : 1)) feature = "sticky";
+            if (feature == "sticky") ++stickyRuns_;
+            else if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
                 feature = "own";
                 --ownDue_;
             }

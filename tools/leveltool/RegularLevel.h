@@ -45,6 +45,7 @@ private:
     void StormCloud();
     void Robot();
     void Projectiles();
+    void StickyRun();
     void Obstacle();
     void MultiplierRun();
     void Feature(const std::string& name);
@@ -78,6 +79,9 @@ private:
     bool amuletPlaced_ = false;
     bool shieldPlaced_ = false, magnetPlaced_ = false, healthPlaced_ = false;
     bool jumpSignPlaced_ = false;
+    bool stickySignPlaced_ = false;
+    int stickyRuns_ = 0;
+    bool secretPlaced_ = false;
     std::vector<std::pair<double, double>> gaps_;
 };
 

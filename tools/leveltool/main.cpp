@@ -11,9 +11,12 @@
 //   "signJump", "signPower": tutorial sign templates, shown in a chapter's tutorial level
 //   "ownObjects":    ["HiddenObject"] | ["Brick", "Metal"]   the hero's own objects ("own" feature)
 //   "chapters": [ { "levels": 7, "tutorial": true,
+//                   "heroTemplate", "heroController", "style", "signJump", "signSticky": the
+//                   chapter's own hero (a second controller), else the hero's
 //                   "length": [first, last], "difficulty": [first, last] (0 to 1),
 //                   "checkpointSpacing": 60, "powerUps": 1,
-//                   "features": {"gap": 3, "platformGap": 1, "Spikes": 1, "own": 1, ...},
+//                   "features": {"gap": 3, "platformGap": 1, "Spikes": 1, "own": 1, "sticky": 1,
+//                                "Robot": 1, "Projectiles": 1, "Dusklet": 1, "StormCloud": 1, ...},
 //                   "threeStars": [one threshold per level] } ]
 //   "bonus": [ { "scene": "scene_b.1_swiftail", "villain": "Prefabs/VillainRollcrag",
 //                "villainY": 1.0, "modules": 6, "moduleWidth": 20, "difficulty": 0.3,
@@ -83,11 +86,13 @@ int main(int argc, char** argv) {
             }
             const leveltool::HeroDescription hero = leveltool::ParseHero(j, file.filename().string());
             int index = 0;
-            for (const auto& chapter : hero.chapters)
+            for (const auto& chapter : hero.chapters) {
+                const leveltool::HeroDescription chapterHero = leveltool::ChapterHero(hero, chapter);
                 for (int k = 0; k < chapter.levels; ++k, ++index) {
-                    leveltool::RegularLevel level(hero, chapter, k, hero.seed * 1000 + static_cast<std::uint64_t>(index));
+                    leveltool::RegularLevel level(chapterHero, chapter, k, hero.seed * 1000 + static_cast<std::uint64_t>(index));
                     Write(fs::path(out) / (hero.scenePrefix + TwoDigits(index + 1) + ".json"), level.Build(), written);
                 }
+            }
             int b = 0;
             for (const auto& bonus : hero.bonus) {
                 leveltool::EndlessLevel level(hero, bonus, hero.seed * 1000 + 900 + static_cast<std::uint64_t>(b++));

@@ -116,9 +116,13 @@ TEST_F(LevelObjectsTest, FloatingPlatformOfWidthFour) {
     EXPECT_FLOAT_EQ(Position("RopeR").x, 7);
 }
 
+// The visitor carries a body and a trigger box, as the hero does: both enter at each visit,
+// and each visit plays the sound once.
 TEST_F(LevelObjectsTest, SecretAreaUncoversForGoodAndPlaysAtEveryEntry) {
     json visitor = {{"name", "Visitor"}, {"tag", "Hero"}, {"layer", "Hero"}, {"position", {-5, 0.5, 0}},
-                    {"components", {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}}, {{"type", "BoxCollider2D"}}}}};
+                    {"components", {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
+                                    {{"type", "PolygonCollider2D"}},
+                                    {{"type", "BoxCollider2D"}, {"size", {1.1, 1.1}}, {"isTrigger", true}}}}};
     Load({Camera(), visitor,
           {{"name", "Secret"}, {"position", {0, 0, 0}}, {"components", {{{"type", "SecretArea"}, {"triggerWidth", 2}}}},
            {"children", {{{"name", "Content"}}, {{"name", "Cover"}}}}}});

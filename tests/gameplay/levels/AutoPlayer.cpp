@@ -13,8 +13,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "gameplay/hazards/HazardObject.h"
+#include "gameplay/level/CollectableObject.h"
 #include "gameplay/hazards/HazardStormCloud.h"
 #include "gameplay/heroes/Grapplo.h"
+#include "gameplay/heroes/GrapploStickable.h"
+#include "gameplay/heroes/GrapploTwo.h"
 #include "gameplay/heroes/Skywren.h"
 #include "gameplay/heroes/Swiftail.h"
 
@@ -29,6 +32,8 @@ constexpr int kHorizon = 60;        // frames looked ahead
 constexpr int kLatency = 1;         // a tap acts in the physics step of the frame after it
 constexpr float kBoostedSpeed = 12.5f;  // faster than this, the jumping hero is powered up
 constexpr float kFlipSpeed = 25.f;  // how fast the flipping hero crosses to the other side
+constexpr int kPowerFrames = 425;  // a power-up's 10 s, less the 1.5 s of blinking at its end
+constexpr int kGlideAhead = 4;     // frames of gliding on that must still leave a safe climb
 constexpr float kSweepRelax = 0.01f;  // per frame: swept heights are forgotten at 0.5 units/s
 const engine::Vector2 kScreenMiddle{960, 540};
 
@@ -43,6 +48,8 @@ bool IsHero(const engine::GameObject& go, const engine::GameObject& hero) {
 AutoPlayer::AutoPlayer(engine::GameObject& hero) : hero_(&hero) {
     if (hero.GetComponent<Skywren>()) kind_ = Kind::Flyer;
     else if (hero.GetComponent<Grapplo>()) kind_ = Kind::Flipper;
+    sticky_ = hero.GetComponent<GrapploTwo>() != nullptr;
+    smashes_ = sticky_ || hero.GetComponent<Grapplo>() != nullptr;
 }
 
 void AutoPlayer::See() {
@@ -61,15 +68,33 @@ void AutoPlayer::See() {
                 colliders_.push_back({c, Role::Hazard});
             else if (go.CompareTag("Object"))
                 colliders_.push_back({c, Role::Obstacle});
+            else if (auto* pick = go.GetComponent<CollectableObject>(); pick && pick->Type == Collectables::POWER_UP)
+                colliders_.push_back({c, Role::PowerUp});
             else if (go.layer() == ground)
-                colliders_.push_back({c, Role::Solid});
+                colliders_.push_back({c, go.GetComponent<GrapploStickable>() ? Role::Sticky : Role::Solid});
         }
     }
     const engine::Rect view = cam->WorldBounds();
     solids_.clear();
     hazards_.clear();
+    stickies_.clear();
+    powerUps_.clear();
+    const engine::Vector3 heroAt = hero->transform().position();
+    if (poweredFrames_ > 0) --poweredFrames_;
     for (auto& seen : colliders_) {
         engine::physics::Collider2D* c = seen.collider.get();
+        if (seen.role == Role::PowerUp) {
+            // A power-up that vanishes at the hero's side was taken: the power is on for its
+            // time (the last of it judged as over, as the hero blinks then).
+            const bool shown = c && c->enabled() && c->gameObject().activeInHierarchy();
+            if (c && seen.shown && !shown) {
+                const engine::Vector3 at = c->transform().position();
+                if (std::fabs(at.x - heroAt.x) < 2 && std::fabs(at.y - heroAt.y) < 2) poweredFrames_ = kPowerFrames;
+            }
+            seen.shown = shown;
+            if (shown) powerUps_.push_back(c->transform().position());
+            continue;
+        }
         if (!c || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
         const auto b = c->bounds();
         const auto lo = b.min(), hi = b.max();
@@ -98,10 +123,12 @@ void AutoPlayer::See() {
         } else if (c->isTrigger()) {
             continue;  // an obstacle made passable, or a sensor
         } else if (seen.role == Role::Obstacle) {
+            if (smashes_ && poweredFrames_ > 0) continue;  // a powered hero smashes it: run into it
             box.soft = true;
             hazards_.push_back(box);
         } else {
             solids_.push_back(box);
+            if (seen.role == Role::Sticky) stickies_.push_back(box);
         }
     }
     const engine::Vector3 p = hero->transform().position();
@@ -209,7 +236,7 @@ float AutoPlayer::JumpScore(int delay, float powerEndsAt) const {
     return -1;
 }
 
-bool AutoPlayer::GlideIsSafe(int horizon) const {
+bool AutoPlayer::GlideIsSafe(int horizon, int holdAfter) const {
     const float speed = std::max(vel_.x, 1.f);
     float x = pos_.x, y = pos_.y, vy = std::min(vel_.y, 0.f);
     bool landed = Grounded();
@@ -217,7 +244,12 @@ bool AutoPlayer::GlideIsSafe(int horizon) const {
         const float t = kStep * k;
         const float nx = x + speed * kStep;
         float ny = y;
-        if (!landed) {
+        if (k > holdAfter) {
+            // Holding again: up at the climbing speed to the flying hero's ceiling.
+            landed = false;
+            vy = 0;
+            ny = std::min(y + riseSpeed_ * kStep, std::max(y, maxAltitude_));
+        } else if (!landed) {
             vy -= gravity_ * kStep;
             ny = y + vy * kStep;
         }
@@ -225,7 +257,7 @@ bool AutoPlayer::GlideIsSafe(int horizon) const {
         for (const Box& s : solids_) {
             const float h = kHalf + kSkin;
             if (nx + h <= s.x0 || nx - h >= s.x1 || ny + h <= s.y0 || ny - h >= s.y1) continue;
-            if (y - kHalf >= s.y1 - 0.02f && nx >= s.x0 - 0.1f && nx <= s.x1 + 0.1f) {
+            if (k <= holdAfter && y - kHalf >= s.y1 - 0.02f && nx >= s.x0 - 0.1f && nx <= s.x1 + 0.1f) {
                 support = true;
                 ny = s.y1 + kHalf;
             } else {
@@ -253,11 +285,29 @@ void AutoPlayer::Tap() {
     cooldown_ = 3;
 }
 
+bool AutoPlayer::StickyAhead() const {
+    // A surface to shoot up to, long enough to run along: the coins under it are worth it.
+    for (const Box& s : stickies_)
+        if (s.x0 <= pos_.x && s.x1 >= pos_.x + 4 && s.y0 > pos_.y && s.y0 - pos_.y < 10) return true;
+    return false;
+}
+
 void AutoPlayer::ThinkTapper() {
     if (cooldown_ > 0) --cooldown_;
+    if (sticky_ && flipped_) return;  // stuck under a surface: ride it to its end
     if (cooldown_ > 0 || !Grounded()) return;
     const int safe = SafeRunFrames(kHorizon, true);
-    if (safe >= kHorizon) return;  // nothing to jump for yet
+    if (safe >= kHorizon) {  // nothing to jump for yet
+        if (sticky_ && StickyAhead()) Tap();
+        // On the ceiling with a power-up ahead on the floor: down to it, when that is safe.
+        if (kind_ == Kind::Flipper && flipped_)
+            for (const engine::Vector3& p : powerUps_)
+                if (p.x > pos_.x + 2 && p.x < pos_.x + 10 && p.y < pos_.y - 1 && WorstJumpScore(0) >= 0) {
+                    Tap();
+                    break;
+                }
+        return;
+    }
     int best = -1;
     float bestScore = -1;
     // The game reads the tap a physics step later: the hero must still stand on its ground then.
@@ -289,8 +339,10 @@ int AutoPlayer::SafeHoldFrames(int horizon) const {
 }
 
 void AutoPlayer::ThinkFlyer() {
-    // Glide when that is safe; else hold, unless rising runs into harm sooner than gliding.
-    bool hold = !GlideIsSafe(kHorizon);
+    // Glide when that is safe, or when gliding a little longer still leaves time to climb
+    // clear: a player keeps low, where the pick-ups are. Else hold, unless rising runs into
+    // harm sooner than gliding.
+    bool hold = !GlideIsSafe(kHorizon) && !GlideIsSafe(kHorizon, kGlideAhead);
     if (hold && SafeHoldFrames(kHorizon) < kHorizon) {
         int glide = 0;
         while (glide < kHorizon && GlideIsSafe(glide + 1)) ++glide;

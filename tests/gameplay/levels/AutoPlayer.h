@@ -48,21 +48,24 @@ private:
     float JumpScore(int delay, float powerEndsAt) const;
     // The worst of the ways the jump may go: a blinking powered hero may lose its power at any moment.
     float WorstJumpScore(int delay) const;
-    // Whether letting go now glides the flying hero down and on safely for `horizon` frames.
-    bool GlideIsSafe(int horizon) const;
+    // Whether letting go now glides the flying hero down and on safely for `horizon` frames
+    // (holding the finger again after `holdAfter` of them).
+    bool GlideIsSafe(int horizon, int holdAfter = 1 << 20) const;
     // Frames that holding the finger keeps the flying hero clear of harm, up to `horizon`.
     int SafeHoldFrames(int horizon) const;
     bool HitsHazard(float x, float y, float t, bool soft = true) const;
+    bool StickyAhead() const;
     void ThinkTapper();
     void ThinkFlyer();
     void Tap();
 
     engine::Ref<engine::GameObject> hero_;
     // What each collider is for the player, sorted out when the screen is scanned.
-    enum class Role { Solid, Hazard, Obstacle };
+    enum class Role { Solid, Sticky, Hazard, Obstacle, PowerUp };
     struct Seen {
         engine::Ref<engine::physics::Collider2D> collider;
         Role role;
+        bool shown = false;  // a power-up: on screen and not yet taken, last frame
     };
     std::vector<Seen> colliders_;
     int sinceScan_ = 1 << 20;
@@ -70,7 +73,8 @@ private:
     struct Sweep { float y0, y1; };
     std::unordered_map<std::int64_t, Sweep> swept_;
     float maxAltitude_ = 5.f, riseSpeed_ = 5.f;  // the flying hero's ceiling and climb
-    std::vector<Box> solids_, hazards_;
+    std::vector<Box> solids_, hazards_, stickies_;  // stickies are solids too
+    std::vector<engine::Vector3> powerUps_;           // power-ups on screen
     engine::Vector2 pos_, vel_;
     bool seenBefore_ = false;
     float gravity_ = 49.05f;
@@ -80,7 +84,10 @@ private:
     bool powered_ = false;
     int sinceBlink_ = 1000;  // frames since the hero was last seen blinking
     Kind kind_ = Kind::Jumper;
-    bool flipped_ = false;  // the flipping hero is on the ceiling
+    bool flipped_ = false;  // the flipping hero is on the ceiling (or stuck under a surface)
+    bool sticky_ = false;
+    bool smashes_ = false;   // the hero's power smashes obstacles
+    int poweredFrames_ = 0;  // frames the power taken is still surely on   // the hero shoots up to stickable surfaces on a tap
     bool holding_ = false;
     int taps_ = 0;
     int cooldown_ = 0;
