@@ -171,7 +171,6 @@ void RegularLevel::StormCloud() {
                                                    : 3.4;
     out_.Place("Prefabs/StormCloud", "StormCloud" + std::to_string(counter_++), x_ + 4, y);
     for (double x = x_ + 1.5; x <= x_ + 6.5; x += 1.25) Coin(x, Heights::kCoinY);
-    ++hazards_;
     x_ += 8;
 }
 
@@ -191,7 +190,6 @@ void RegularLevel::Projectiles() {
                json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(len, 12)}, {"offset", SceneWriter::Vec2(0, 4)}},
                             {{"type", "ProjectileSpawner"}, {"SpawnTime", SceneWriter::Round(Lerp(3.0, 1.8, difficulty_))}}}));
     for (double x = x_ + 2; x <= x_ + len - 2; x += 2) Coin(x, Heights::kCoinY);
-    ++hazards_;
     x_ += len;
 }
 

@@ -72,7 +72,7 @@ private:
     int coins_ = 0;
     int multiplied_ = 0;          // coins laid out under a multiplier, times its extra factor
     int counter_ = 0;             // names objects uniquely
-    int hazards_ = 0;
+    int hazards_ = 0;             // hazards that stand in the level (not clouds or projectiles)
     double poweredUntil_ = -1;
     int ownDue_ = 0;              // features still to be the hero's own objects, after a power-up    // where a runner's speed power may still be on
     std::vector<double> powerUpAt_;  // where the power-ups still to come go
