@@ -299,8 +299,13 @@ void Animator::Apply() {
     for (std::size_t i = 0; i < n; ++i) {
         Binding& b = bindings_[i];
         if (!b.usable) continue;
-        if (blend_[i].touched || b.written) Write(i, blend_[i]);
-        b.written = blend_[i].touched;
+        const Value& v = blend_[i];
+        // A value the animator wrote last frame and would write again is left as it is.
+        if (v.touched && b.written && v.step == b.lastStep && v.v == b.last) continue;
+        if (v.touched || b.written) Write(i, v);
+        b.written = v.touched;
+        b.last = v.v;
+        b.lastStep = v.step;
     }
 }
 

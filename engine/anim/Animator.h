@@ -78,6 +78,8 @@ private:
         bool usable = false;
         bool written = false;  // touched last frame: put back once nothing keys it
         std::array<float, 4> rest{};
+        std::array<float, 4> last{};  // what was written last, to skip writing it again
+        const AnimationClip::Key* lastStep = nullptr;
         std::shared_ptr<render::Sprite> restSprite;
     };
     struct Value {

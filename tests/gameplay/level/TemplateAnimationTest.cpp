@@ -1,0 +1,241 @@
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "gameplay/EventManager.h"
+#include "gameplay/heroes/PowerOverlay.h"
+#include "gameplay/level/CoinManager.h"
+#include "gameplay/progress/DataManager.h"
+#include "support/EngineTest.h"
+
+namespace levelplay {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::anim::Animator;
+using nlohmann::json;
+
+// What a player sees of one object: whether it is drawn, its picture, colour and pose.
+struct Look {
+    bool drawn = false;
+    const void* sprite = nullptr;
+    engine::Color color;
+    engine::Vector3 position, scale, angles;
+    bool operator==(const Look& o) const {
+        auto same = [](engine::Vector3 a, engine::Vector3 b) { return (a - b).magnitude() < 1e-4f; };
+        return drawn == o.drawn && sprite == o.sprite && color.r == o.color.r && color.g == o.color.g &&
+               color.b == o.color.b && color.a == o.color.a && same(position, o.position) && same(scale, o.scale) &&
+               same(angles, o.angles);
+    }
+};
+
+Look LookOf(engine::GameObject& go) {
+    Look l;
+    auto* r = go.GetComponent<engine::render::SpriteRenderer>();
+    l.drawn = go.activeInHierarchy() && r && r->enabled() && r->sprite;
+    if (r) {
+        l.sprite = r->sprite.get();
+        l.color = r->color;
+    }
+    l.position = go.transform().position();
+    l.scale = go.transform().lossyScale();
+    l.angles = go.transform().eulerAngles();
+    return l;
+}
+
+struct LookCase {
+    const char* name;
+    const char* path;  // the shipped template
+    std::function<void(Animator&)> act;  // what the game's code sets
+    int layer;
+    const char* state;  // where the animator goes
+    const char* look;   // the drawn child ("" the object itself)
+    int frames;         // frames after the change before looking
+};
+
+// Each animated template placed in a small level of shipped templates: the parameter its
+// component sets moves its animator to the named state and changes what is drawn.
+class TemplateAnimationTest : public testsupport::EngineTest, public ::testing::WithParamInterface<LookCase> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fs::create_directories(dir / "assets" / "scenes");
+        fs::create_directory_symlink(fs::path(GAME_ASSETS_DIR) / "Resources", dir / "assets" / "Resources");
+        saved_ = engine::ProjectSettings::Get();
+        engine::ProjectSettings::Get().Load(std::string(GAME_ASSETS_DIR) + "/ProjectSettings.json");
+        world->time().fixedDeltaTime = 0.02;
+        EventManager::ClearAll();
+        DataManager::ResetForTests();
+        CoinManager::ResetCoins();
+        engine::Random::InitState(7);
+    }
+    void TearDown() override {
+        EventManager::ClearAll();
+        EngineTest::TearDown();
+        DataManager::ResetForTests();
+        engine::ProjectSettings::Get() = saved_;
+    }
+    static json Place(const std::string& path, const std::string& name, float x, float y) {
+        return {{"template", path}, {"name", name}, {"position", {x, y, 0}}, {"active", true}};
+    }
+    engine::GameObject* Load(const std::string& path, float y = 3) {
+        const bool hero = path.rfind("Prefabs/Hero", 0) == 0;
+        json objects = json::array(
+            {{{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}},
+             Place("Prefabs/LevelController", "GameController", 0, 0),
+             {{"template", "Prefabs/Ground"}, {"name", "Ground"}, {"position", {40, 0, 0}},
+              {"components", json::array({{{"type", "BoxCollider2D"}, {"size", {120, 4}}, {"offset", {0, -2}}},
+                                          {{"type", "SpriteRenderer"}, {"size", {120, 4}}}})}},
+             Place(hero ? path : "Prefabs/HeroSwiftail", hero ? "Subject" : "Hero", 0, 0.5f),
+             Place("Prefabs/StageEnd", "StageEndSensor", 95, 0)});
+        if (!hero) objects.push_back(Place(path, "Subject", 30, y));
+        WriteScene("looks", json{{"objects", objects}});
+        if (!engine::scene::SceneManager::LoadSceneNow("looks")) return nullptr;
+        return engine::GameObject::Find("Subject");
+    }
+    engine::ProjectSettings saved_;
+};
+
+TEST_P(TemplateAnimationTest, ThePartsParameterChangesStateAndLook) {
+    const LookCase& c = GetParam();
+    engine::GameObject* subject = Load(c.path);
+    ASSERT_NE(subject, nullptr);
+    Step(3, 0.02);
+    auto* animator = subject->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->controller);
+    engine::Transform* lookAt = *c.look ? subject->transform().Find(c.look) : &subject->transform();
+    ASSERT_NE(lookAt, nullptr);
+    const Look before = LookOf(lookAt->gameObject());
+    c.act(*animator);
+    Step(c.frames, 0.02);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(c.layer).name, c.state);
+    EXPECT_FALSE(LookOf(lookAt->gameObject()) == before);
+    EXPECT_FALSE(log->Contains("Animation: missing sprite"));
+    EXPECT_FALSE(log->Contains("Animator on"));
+}
+
+void Trigger(Animator& a, const char* name) { a.SetTrigger(name); }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TemplateAnimationTest, ::testing::Values(
+    LookCase{"SwiftailJumps", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetTrigger("jump"); }, 0, "Jump", "Costume", 5},
+    LookCase{"SwiftailStumbles", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
+    LookCase{"SwiftailPowered", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetLayerWeight(1, 1); a.SetTrigger("powerup"); }, 1, "Burst", "PowerGlow", 2},
+    LookCase{"SkywrenStumbles", "Prefabs/HeroSkywren", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
+    LookCase{"SkywrenPowered", "Prefabs/HeroSkywren", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
+    LookCase{"GrapploStumbles", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
+    LookCase{"GrapploPowered", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
+    LookCase{"CoinCollected", "Prefabs/Coin", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"AmuletCollected", "Prefabs/Amulet", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"ShieldCollected", "Prefabs/Shield", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"MagnetCollected", "Prefabs/Magnet", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"PowerUpCollected", "Prefabs/PowerUp", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"TimesTwoCollected", "Prefabs/Multiplier2", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"TimesFourCollected", "Prefabs/Multiplier4", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
+    LookCase{"BrickSmashed", "Prefabs/Brick", [](Animator& a) { Trigger(a, "destroy"); }, 0, "Destroyed", "Body", 4},
+    LookCase{"MetalSmashed", "Prefabs/Metal", [](Animator& a) { Trigger(a, "destroy"); }, 0, "Destroyed", "Body", 4},
+    LookCase{"SpikesHit", "Prefabs/Spikes", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"MothHit", "Prefabs/Moth", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"GreenCloudHit", "Prefabs/GreenCloud", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"SpoutHit", "Prefabs/Spout", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"SplatHit", "Prefabs/Splat", [](Animator& a) { a.Play("Wobble"); Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"ProjectileHit", "Prefabs/Projectile", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
+    LookCase{"DuskletJumps", "Prefabs/Dusklet", [](Animator& a) { a.SetBool("isJumping", true); }, 0, "Jump", "Costume", 5},
+    LookCase{"RobotSinks", "Prefabs/Robot", [](Animator& a) { a.SetBool("IsRaising", true); }, 0, "Sinking", "Body", 8},
+    LookCase{"StormCloudFlashes", "Prefabs/StormCloud", [](Animator& a) { a.SetBool("flash", true); }, 0, "Flash", "", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The cloud's lightning is its own animator, struck by its own trigger; a smashed brick is
+// no longer drawn once its pieces have flown; the two-headed villain has a picture per head.
+class TemplateLooksTest : public TemplateAnimationTest {};
+
+TEST_F(TemplateLooksTest, LightningStrikesAndASmashedBrickVanishes) {
+    engine::GameObject* cloud = Load("Prefabs/StormCloud");
+    ASSERT_NE(cloud, nullptr);
+    Step(2, 0.02);
+    engine::Transform* lightning = cloud->transform().Find("Lightning");
+    ASSERT_NE(lightning, nullptr);
+    engine::GameObject& bolt = lightning->Find("Bolt")->gameObject();
+    EXPECT_FALSE(LookOf(bolt).drawn);
+    lightning->gameObject().GetComponent<Animator>()->SetTrigger("flash");
+    Step(2, 0.02);
+    EXPECT_TRUE(LookOf(bolt).drawn);
+    Step(30, 0.02);
+    EXPECT_FALSE(LookOf(bolt).drawn);
+
+    engine::GameObject* brick = Load("Prefabs/Brick");
+    ASSERT_NE(brick, nullptr);
+    Step(2, 0.02);
+    engine::GameObject& body = brick->transform().Find("Body")->gameObject();
+    EXPECT_TRUE(LookOf(body).drawn);
+    brick->GetComponent<Animator>()->SetTrigger("destroy");
+    Step(30, 0.02);
+    EXPECT_FALSE(LookOf(body).drawn);
+    Step(60, 0.02);
+    EXPECT_FALSE(LookOf(body).drawn);
+}
+
+TEST_F(TemplateLooksTest, TheTwoHeadedVillainDrawsEachHead) {
+    engine::GameObject* villain = Load("Prefabs/VillainGizmund");
+    ASSERT_NE(villain, nullptr);
+    Step(2, 0.02);
+    auto* head1 = villain->transform().Find("Head1")->gameObject().GetComponent<engine::render::SpriteRenderer>();
+    auto* head2 = villain->transform().Find("Head2")->gameObject().GetComponent<engine::render::SpriteRenderer>();
+    ASSERT_TRUE(head1 && head2);
+    ASSERT_TRUE(head1->sprite && head2->sprite);
+    EXPECT_NE(head1->sprite.get(), head2->sprite.get());
+    EXPECT_NE(head1->gameObject().activeSelf(), head2->gameObject().activeSelf());
+}
+
+// An overlay pulses in the last second of its time, from its own component's clock.
+TEST_F(TemplateLooksTest, OverlaysPulseInTheirLastSecond) {
+    for (const char* path : {"Prefabs/OverlayShield", "Prefabs/OverlayMagnet", "Prefabs/OverlayX2", "Prefabs/OverlayX4"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* overlay = Load(path);
+        ASSERT_NE(overlay, nullptr);
+        auto* component = overlay->GetComponent<PowerOverlay>();
+        ASSERT_NE(component, nullptr);
+        component->ActivateOverlay();
+        Step(5, 0.02);
+        auto* animator = overlay->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "On");
+        const Look steady = LookOf(*overlay);
+        Step(static_cast<int>((component->activeDuration - 0.9f) / 0.02f), 0.02);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Pulse");
+        EXPECT_FALSE(LookOf(*overlay) == steady);
+    }
+}
+
+// The ground runners show their jump while they are in the air (their component sets the
+// bool from the ground probe) and run again once they land.
+TEST_F(TemplateLooksTest, VillainsLookAirborneUntilTheyLand) {
+    struct Case { const char* path; const char* run; };
+    for (const Case c : {Case{"Prefabs/VillainDuskfang", "Run"}, Case{"Prefabs/VillainWolf", "Run"},
+                         Case{"Prefabs/VillainRollcrag", "Roll"}}) {
+        SCOPED_TRACE(c.path);
+        engine::GameObject* villain = Load(c.path, 4);
+        ASSERT_NE(villain, nullptr);
+        Step(5, 0.02);
+        auto* animator = villain->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name.rfind("Jump", 0), 0u);
+        engine::GameObject& costume = villain->transform().Find("Costume")->gameObject();
+        const Look air = LookOf(costume);
+        for (int i = 0; i < 120 && animator->GetCurrentAnimatorStateInfo(0).name != c.run; ++i) Step(1, 0.02);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.run);
+        EXPECT_FALSE(LookOf(costume) == air);
+    }
+}
+
+} // namespace
+} // namespace levelplay
