@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AppFacts.h"
+#include "engine/platform/HostedWebView.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -115,12 +116,27 @@ App::App(AppConfig config) : config_(std::move(config)) {
             bridge->SetLanguageOverride(config_.language);
     platform::Platform::Facts().SetScreenSize(config_.width, config_.height);
     if (renderer_) world_->GetSubsystem<render::RenderSystem>().SetTarget(renderer_);
+    if (window_) {
+        // In a window, pages open in the real web view, over the game's window.
+        SDL_Window* window = window_;
+        platform::Platform::SetWebViewFactory([window] {
+            return std::make_unique<platform::HostedWebView>(
+                platform::HostedWebView::DefaultProgram(), [window]() -> std::optional<platform::DesktopRect> {
+                    platform::DesktopRect r;
+                    SDL_GetWindowPosition(window, &r.x, &r.y);
+                    SDL_GetWindowSize(window, &r.width, &r.height);
+                    return r;
+                });
+        });
+        ownsWebViews_ = true;
+    }
     if (!config_.screenshot.empty())
         shutdownHooks.push_back([this] { world_->GetSubsystem<render::RenderSystem>().SaveScreenshot(config_.screenshot); });
 }
 
 App::~App() {
     world_.reset();
+    if (ownsWebViews_) platform::Platform::SetWebViewFactory({});
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();

@@ -73,6 +73,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
     bool sdlStarted_ = false;
+    bool ownsWebViews_ = false;
     std::uint64_t lastCounter_ = 0;
     std::vector<std::function<void(const SDL_Event&)>> eventHooks_;
 };

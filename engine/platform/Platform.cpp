@@ -5,6 +5,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AppFacts.h"
 #include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/HostedWebView.h"
 #include "engine/platform/LocalAdvertService.h"
 #include "engine/platform/OutsideLinks.h"
 #include "engine/platform/Preferences.h"
@@ -77,6 +78,7 @@ AppFacts& Platform::Facts() { return Get<AppFacts, AppFacts>(S().facts); }
 
 void Platform::Tick(double realSeconds) {
     if (S().adverts) S().adverts->Tick(realSeconds);
+    HostedWebView::PumpAll();
 }
 
 void Platform::Reset() { S() = Services{}; }

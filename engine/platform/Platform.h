@@ -36,7 +36,8 @@ public:
     static UrlOpener& Urls();
     static void SetUrls(std::unique_ptr<UrlOpener> opener);
 
-    // A new, hidden web view (the desktop stand-in unless a factory is set).
+    // A new, hidden web view (the desktop stand-in unless a factory is set; a windowed App
+    // sets one for the real page window).
     static std::unique_ptr<WebView> CreateWebView();
     static void SetWebViewFactory(WebViewFactory factory);
 
@@ -54,7 +55,7 @@ public:
     static AppFacts& Facts();
 
     // Called by the loop once per frame, on the main thread, with real seconds: advances
-    // the services that have timers (the advert stand-in).
+    // the services that have timers (the advert stand-in) and reads the web views' pages.
     static void Tick(double realSeconds);
 
     // Drops every service; the next use creates the defaults again.
