@@ -1,5 +1,6 @@
-// Saving the progress file with every catalogue level recorded: the whole file is
-// rewritten after every change, so this is the cost of one change.
+// Saving the progress file with every catalogue level recorded (117 records): the whole
+// file is rewritten after every change, so this is the cost of one change. Aims: the text
+// in at most 0.1 ms; a save made inside a frame costs the frame only the text.
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "gameplay/progress/DataManager.h"
@@ -43,20 +44,39 @@ struct FullProgress {
     std::filesystem::path dir;
 };
 
-// Serialise and write atomically (temporary file, fsync, rename).
+// A whole save outside a frame: the text, then the atomic write (temporary file, fsync,
+// rename, folder fsync) on the data disk.
 void BM_SaveFullProgressFile(benchmark::State& state) {
     FullProgress progress;
     for (auto _ : state) benchmark::DoNotOptimize(DataManager::saveLevelDataCollection());
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(DataManager::FilePath()));
+    state.counters["records"] = static_cast<double>(DataManager::LDC().LevelData.size());
 }
 BENCHMARK(BM_SaveFullProgressFile)->Unit(benchmark::kMicrosecond);
 
-// The serialising part alone.
+// A save made inside a frame: what the frame thread spends (the text and the hand-over).
+void BM_SaveFullProgressInFrame(benchmark::State& state) {
+    FullProgress progress;
+    for (auto _ : state) {
+        engine::FrameIo::Scope frame;
+        benchmark::DoNotOptimize(DataManager::saveLevelDataCollection());
+    }
+    DataManager::Flush();
+}
+BENCHMARK(BM_SaveFullProgressInFrame)->Unit(benchmark::kMicrosecond);
+
+// The text alone: written directly, and through the JSON document it matches.
 void BM_WriteFullProgressText(benchmark::State& state) {
     FullProgress progress;
     for (auto _ : state) benchmark::DoNotOptimize(ProgressFormat::Write(DataManager::LDC()));
 }
 BENCHMARK(BM_WriteFullProgressText)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteFullProgressDocument(benchmark::State& state) {
+    FullProgress progress;
+    for (auto _ : state) benchmark::DoNotOptimize(ProgressFormat::WriteDocument(DataManager::LDC()));
+}
+BENCHMARK(BM_WriteFullProgressDocument)->Unit(benchmark::kMicrosecond);
 
 // Reading it back, as at the first use in a run.
 void BM_ReadFullProgressText(benchmark::State& state) {

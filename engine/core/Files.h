@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,7 +28,38 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Writes through a temporary file in the same folder, flushed and renamed over the
 // target, so a crash mid-write leaves the old file or the new one, never a torn one.
+// The folder is synced after the rename, so the new name itself survives a power cut.
 // Creates missing parent folders. Logs and returns false on failure.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
+
+// Frames never wait on the disk: World::Step marks its thread as inside a frame while it
+// runs, and every WriteFileAtomic made there is counted (tests check the count stays 0).
+class FrameIo final {
+public:
+    static bool InFrame();
+    static std::uint64_t WritesInFrames();
+    // Marks the calling thread as running a frame until the scope ends (nests).
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        bool was_;
+    };
+};
+
+// One writer thread for files saved while frames run. A file's newest text replaces any
+// text of it still waiting, so a burst of saves costs one write; each is a WriteFileAtomic.
+class BackgroundFileWriter final {
+public:
+    static void Post(std::filesystem::path path, std::string text);
+    // Returns once every text posted so far is on the disk (or failed, logged).
+    static void Flush();
+    // Texts posted and not yet written.
+    static std::size_t Pending();
+};
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -89,6 +90,8 @@ World::~World() {
         last.reset();
     }
     g_current = previous_;
+    // Saves made during the run's last frames reach the disk before the run is over.
+    BackgroundFileWriter::Flush();
 }
 
 World& World::Current() {
@@ -104,6 +107,7 @@ bool World::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------- frame
 
 void World::Step(double unscaledDt) {
+    FrameIo::Scope frame;
     TimeState& t = time_;
     ++t.frameCount;
     double scaled = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
@@ -676,12 +680,15 @@ void ForEachLive(const std::vector<std::unique_ptr<GameObject>>& objects, Fn&& f
 
 void World::SendApplicationPause(bool paused) {
     ForEachLive(objects_, [&](Component& c) { Guard(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    // The app may be stopped in the background: what was saved must be on the disk.
+    if (paused) BackgroundFileWriter::Flush();
 }
 void World::SendApplicationFocus(bool focused) {
     ForEachLive(objects_, [&](Component& c) { Guard(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
 }
 void World::SendApplicationQuit() {
     ForEachLive(objects_, [&](Component& c) { Guard(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    BackgroundFileWriter::Flush();
 }
 
 } // namespace engine

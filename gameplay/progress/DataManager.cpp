@@ -82,6 +82,7 @@ const fs::path& DataManager::FilePath() {
 }
 
 void DataManager::ResetForTests() {
+    Flush();
     S().path.reset();
     S().cache.reset();
 }
@@ -230,10 +231,21 @@ void DataManager::setLastLevelPlayed(GameCharacter character, const std::string&
 }
 
 bool DataManager::_save(const fs::path& path, const LevelDataCollection& data) {
+    // Inside a frame the text goes to the writer thread (a later save of the same file
+    // replaces it while it waits); the frame never waits on the disk.
+    if (engine::FrameIo::InFrame()) {
+        engine::BackgroundFileWriter::Post(path, ProgressFormat::Write(data));
+        return true;
+    }
+    // Outside a frame the write is done on return, after any still waiting.
+    engine::BackgroundFileWriter::Flush();
     return engine::WriteFileAtomic(path, ProgressFormat::Write(data));
 }
 
+void DataManager::Flush() { engine::BackgroundFileWriter::Flush(); }
+
 std::optional<ProgressFormat::ReadResult> DataManager::_load(const fs::path& path) {
+    Flush();
     std::error_code ec;
     if (!fs::exists(path, ec)) return std::nullopt;
     std::optional<std::string> text = engine::ReadFile(path);

@@ -8,7 +8,9 @@
 #include <string>
 
 // Owns the run's one progress collection. Reads the progress file on first use and
-// writes the whole file again after every change, synchronously. Main thread only.
+// writes the whole file again after every change: at once outside a frame, on the writer
+// thread when saved during a frame (flushed on quit, on going to the background and when
+// the World ends). Main thread only.
 class DataManager final {
 public:
     static constexpr const char* FILE_NAME = "leveldatacollection.json";
@@ -41,12 +43,16 @@ public:
     static void setLastLevelPlayed(GameCharacter character, const std::string& level_id);
 
     // Writes `data` atomically in the progress file's format; false (logged) on failure.
+    // Inside a frame it is queued for the writer thread and answers true.
     static bool _save(const std::filesystem::path& path, const LevelDataCollection& data);
     // Nullopt when no file exists or it cannot be read; logs "LOADING : " and the text.
     static std::optional<ProgressFormat::ReadResult> _load(const std::filesystem::path& path);
 
     // The progress file: the persistent data folder and FILE_NAME, fixed on first use.
     static const std::filesystem::path& FilePath();
+
+    // Waits until every queued save is on the disk.
+    static void Flush();
 
     // Forgets the cache and the path so that the next use reads the file again (tests, tools).
     static void ResetForTests();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <limits>
 #include <variant>
 
@@ -52,6 +53,84 @@ Json WriteFlagList(const std::vector<CharacterFlags>& list) {
     for (const CharacterFlags& flags : list) out.push_back(WriteEnumMap(flags, GameCharacterName));
     return out;
 }
+
+// The compact text, written directly. Member keys are unique in every object it writes,
+// so each goes out in order, as the ordered document would keep them.
+struct TextWriter {
+    std::string text;
+    bool first = true;
+
+    void Open(char c) {
+        text += c;
+        first = true;
+    }
+    void Close(char c) {
+        text += c;
+        first = false;
+    }
+    void Separator() {
+        if (!first) text += ',';
+        first = false;
+    }
+    void Member(std::string_view key) {
+        Separator();
+        String(key);
+        text += ':';
+        first = true;
+    }
+    // Plain printable ASCII goes out as it is; anything else (escapes, other UTF-8, bytes
+    // that are not UTF-8 and are replaced) through the JSON library, for the same bytes.
+    void String(std::string_view s) {
+        bool plain = true;
+        for (unsigned char c : s) {
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            text += '"';
+            text.append(s);
+            text += '"';
+        } else {
+            text += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        first = false;
+    }
+    void Value(bool b) {
+        Separator();
+        text += b ? "true" : "false";
+    }
+    void Value(std::int32_t n) {
+        Separator();
+        char buf[16];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+        (void)ec;
+        text.append(buf, end);
+    }
+    void Value(const std::string& s) {
+        Separator();
+        String(s);
+    }
+    template <class K, class V, class NameOf>
+    void EnumMap(const OrderedMap<K, V>& map, NameOf nameOf) {
+        Separator();
+        Open('{');
+        for (const auto& [key, value] : map) {
+            std::string_view name = nameOf(key);
+            if (name.empty()) continue;
+            Member(name);
+            Value(value);
+        }
+        Close('}');
+    }
+    void FlagList(const std::vector<CharacterFlags>& list) {
+        Separator();
+        Open('[');
+        for (const CharacterFlags& flags : list) EnumMap(flags, GameCharacterName);
+        Close(']');
+    }
+};
 
 // --- reading ---
 
@@ -194,6 +273,47 @@ private:
 } // namespace
 
 std::string ProgressFormat::Write(const LevelDataCollection& collection) {
+    // Written straight into one string; the text is byte for byte what dumping the
+    // document form (WriteDocument) gives, without building it.
+    TextWriter out;
+    out.text.reserve(256 + collection.LevelData.size() * 260);
+    out.Open('{');
+    out.Member("LevelDataVersion");
+    out.String(collection.LevelDataVersion);
+    out.Member("LevelData");
+    out.Open('{');
+    for (const auto& [key, record] : collection.LevelData) {
+        if (!record) continue;
+        out.Member(key);
+        out.Open('{');
+        out.Member("ID");
+        out.String(record->ID);
+        for (const auto& field : RECORD_FIELDS) {
+            out.Member(field.first);
+            std::visit([&](auto member) { out.Value((*record).*member); }, field.second);
+        }
+        out.Close('}');
+    }
+    out.Close('}');
+    out.Member("ChapterTwoBonusUnlocked");
+    out.EnumMap(collection.ChapterTwoBonusUnlocked, GameCharacterName);
+    out.Member("ChapterTwoBonusAdvertised");
+    out.EnumMap(collection.ChapterTwoBonusAdvertised, GameCharacterName);
+    out.Member("ChapterBonusUnlocked");
+    out.FlagList(collection.ChapterBonusUnlocked);
+    out.Member("ChapterBonusAdvertised");
+    out.FlagList(collection.ChapterBonusAdvertised);
+    out.Member("GameCompleteDisplayed");
+    out.EnumMap(collection.GameCompleteDisplayed, GameCharacterName);
+    out.Member("LastLevelPlayed");
+    out.EnumMap(collection.LastLevelPlayed, GameCharacterName);
+    out.Member("CollectedPowerUp");
+    out.EnumMap(collection.CollectedPowerUp, CollectablesName);
+    out.Close('}');
+    return std::move(out.text);
+}
+
+std::string ProgressFormat::WriteDocument(const LevelDataCollection& collection) {
     Json root = Json::object();
     root["LevelDataVersion"] = collection.LevelDataVersion;
     Json records = Json::object();

@@ -24,6 +24,8 @@ public:
     ProgressFormat() = delete;
 
     static std::string Write(const LevelDataCollection& collection);
+    // The same text through the JSON library's document (the reference Write matches).
+    static std::string WriteDocument(const LevelDataCollection& collection);
     // Never throws; any input yields a usable collection.
     static ReadResult Read(std::string_view text);
 };

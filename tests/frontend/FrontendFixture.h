@@ -127,6 +127,7 @@ protected:
         return std::count_if(trail.begin(), trail.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
     std::string ProgressFile() const {
+        DataManager::Flush();
         std::ifstream in(DataManager::FilePath());
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

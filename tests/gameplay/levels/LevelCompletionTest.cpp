@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/Files.h"
 #include "tests/gameplay/levels/LevelFixture.h"
 #include "tests/gameplay/levels/LevelRunner.h"
 
@@ -44,8 +45,10 @@ TEST_P(LevelCompletionTest, AutomaticPlayerFinishes) {
         length = sensor->transform().position().x;
     }
     const int maxFrames = static_cast<int>(length / 10.f * 50.f * 1.5f) + 250;
+    const std::uint64_t writesBefore = engine::FrameIo::WritesInFrames();
     const RunResult r = PlayLoadedLevel(c.bonus, kEndlessDistance, maxFrames, [this] { Step(1, 0.02); });
     EXPECT_TRUE(r.finished) << c.scene << ": " << r.failure << " (" << r.taps << " taps, " << r.frames << " frames)";
+    EXPECT_EQ(engine::FrameIo::WritesInFrames(), writesBefore) << c.scene << ": files written inside frames";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {

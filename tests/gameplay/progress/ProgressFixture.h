@@ -37,7 +37,10 @@ protected:
     }
 
     std::filesystem::path FilePath() const { return _dir / "leveldatacollection.json"; }
-    std::string FileText() const { return engine::ReadFile(FilePath()).value_or("<no file>"); }
+    std::string FileText() const {
+        DataManager::Flush();
+        return engine::ReadFile(FilePath()).value_or("<no file>");
+    }
     void WriteText(const std::string& text) const { ASSERT_TRUE(engine::WriteFileAtomic(FilePath(), text)); }
 
     // Forgets the cache and reads the file again, as a new run would.
