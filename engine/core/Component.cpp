@@ -4,11 +4,22 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
 Component::~Component() = default;
+
+std::uint32_t detail::ComponentTypeIndex(const std::type_info& type) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::uint32_t> numbers;
+    std::lock_guard lock(mutex);
+    auto [it, added] = numbers.try_emplace(std::type_index(type), static_cast<std::uint32_t>(numbers.size()));
+    return it->second;
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -88,11 +90,18 @@ protected:
     // Whether this component's own switch is on (Behaviour::enabled); plain components are always on.
     virtual bool SelfEnabled() const { return true; }
 
+public:
+    // A dense number for the component's own (most derived) class, given when it is attached;
+    // kNoTypeIndex before.
+    static constexpr std::uint32_t kNoTypeIndex = 0xffffffffu;
+    std::uint32_t typeIndex() const { return typeIndex_; }
+
 private:
     friend class GameObject;
     friend class World;
     friend class Behaviour;
 
+    std::uint32_t typeIndex_ = kNoTypeIndex;
     GameObject* gameObject_ = nullptr;
     unsigned callbacks_ = 0;
     bool awoken_ = false;
@@ -116,5 +125,55 @@ protected:
 private:
     bool enabled_ = true;
 };
+
+namespace detail {
+std::uint32_t ComponentTypeIndex(const std::type_info& type);
+
+// For one target class: per component class number, where the target sits from the
+// Component part (a class's layout is fixed, so one dynamic_cast per pair is enough).
+struct CastTable {
+    static constexpr std::intptr_t kUnknown = INTPTR_MIN, kNone = INTPTR_MIN + 1;
+    std::vector<std::intptr_t> offsets;
+};
+template <class T>
+CastTable& CastTableOf() {
+    static thread_local CastTable table;
+    return table;
+}
+template <class T>
+T* CastSlow(Component* c, CastTable& table) {
+    T* t = dynamic_cast<T*>(c);
+    const std::uint32_t index = c->typeIndex();
+    if (index != Component::kNoTypeIndex) {
+        if (table.offsets.size() <= index) table.offsets.resize(index + 1, CastTable::kUnknown);
+        table.offsets[index] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable::kNone;
+    }
+    return t;
+}
+} // namespace detail
+
+// dynamic_cast<T*> of a component, answered from a table after the first time a component
+// class meets T (failed casts walk the class tree and compare names, a cost at every frame).
+template <class T>
+T* ComponentCast(Component* c) {
+    static_assert(std::is_polymorphic_v<T>);
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        detail::CastTable& table = detail::CastTableOf<T>();
+        const std::uint32_t index = c->typeIndex();
+        if (index < table.offsets.size()) {
+            const std::intptr_t off = table.offsets[index];
+            if (off == detail::CastTable::kNone) return nullptr;
+            if (off != detail::CastTable::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+        }
+        return detail::CastSlow<T>(c, table);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 } // namespace engine

@@ -37,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
+    raw->typeIndex_ = detail::ComponentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
     World::Current().OnComponentAttached(*raw);
 }
@@ -101,8 +102,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-std::vector<Component*> GameObject::AllComponents(bool includeInactive) {
-    std::vector<Component*> out;
+const std::vector<Component*>& GameObject::AllComponents(bool includeInactive) {
+    // One buffer, refilled each call: the callers only sort through it.
+    static thread_local std::vector<Component*> out;
+    out.clear();
     for (auto& o : World::Current().Objects()) {
         if (o->destroying_) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;

@@ -50,13 +50,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -95,7 +95,7 @@ private:
     friend class Transform;
     GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c, unsigned callbacks);
-    static std::vector<Component*> AllComponents(bool includeInactive);
+    static const std::vector<Component*>& AllComponents(bool includeInactive);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -152,7 +152,7 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
     for (Component* c : AllComponents(includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast<T>(c)) return t;
     return nullptr;
 }
 
@@ -160,7 +160,7 @@ template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : AllComponents(includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     return out;
 }
 

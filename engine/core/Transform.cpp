@@ -56,6 +56,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -66,6 +67,7 @@ Vector3 Transform::eulerAngles() const {
 
 void Transform::SetEulerAngles(Vector3 e) {
     localEuler_ = parent_ ? e - parent_->eulerAngles() : e;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -87,6 +89,7 @@ void Transform::Detach() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -98,6 +101,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Detach();
     World::Current().OnReparent(gameObject(), newParent ? &newParent->gameObject() : nullptr);
     parent_ = newParent;
+    Touch();
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -146,6 +150,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    World::Current().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +14,20 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -33,7 +43,10 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
     void Translate(Vector3 delta, bool worldSpace = false);
-    void Rotate(float zDegrees) { localEuler_.z += zDegrees; }
+    void Rotate(float zDegrees) {
+        localEuler_.z += zDegrees;
+        Touch();
+    }
 
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
@@ -50,10 +63,23 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform& other) const;
 
+    // Every change of a local pose or parent takes the next number of one running count, so
+    // a reader that noted Epoch() can tell whether the world pose may have moved since.
+    static std::uint64_t Epoch() { return epoch_; }
+    bool ChangedSince(std::uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ > epoch) return true;
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class World;
     void Detach();
+    void Touch() { stamp_ = ++epoch_; }
+
+    static inline std::uint64_t epoch_ = 0;
+    std::uint64_t stamp_ = 0;
 
     Vector3 localPosition_;
     Vector3 localEuler_;

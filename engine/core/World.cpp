@@ -214,6 +214,7 @@ void World::CompactLists() {
 void World::GoLive(Component& c) {
     if (c.live_ || c.destroying_) return;
     c.live_ = true;
+    ++hierarchyVersion_;
     for (int li = 0; li < 3; ++li) {
         if (!(c.callbacks_ & (1u << li))) continue;
         c.listIndex_[li] = static_cast<std::int32_t>(lists_[li].size());
@@ -229,6 +230,7 @@ void World::GoLive(Component& c) {
 void World::GoDead(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    ++hierarchyVersion_;
     for (int li = 0; li < 3; ++li) {
         if (c.listIndex_[li] < 0) continue;
         lists_[li][static_cast<size_t>(c.listIndex_[li])] = nullptr;
@@ -277,6 +279,7 @@ void World::Deactivate(GameObject& go) {
 }
 
 void World::OnActiveChanged(GameObject& go, bool wasActive) {
+    ++hierarchyVersion_;
     if (constructing_ > 0) return;
     bool now = go.activeInHierarchy();
     if (!wasActive && now) Activate(go);
@@ -376,6 +379,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     tr->awoken_ = true;
     if (parent) {
         tr->parent_ = &parent->transform();
+        tr->Touch();
         parent->transform().children_.push_back(tr);
     } else {
         AddRoot(*go);
@@ -384,10 +388,12 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::AddRoot(GameObject& go) {
+    ++hierarchyVersion_;
     if (SceneRecord* s = FindScene(go.scene_)) s->roots.push_back(&go);
 }
 
 void World::RemoveRoot(GameObject& go) {
+    ++hierarchyVersion_;
     if (SceneRecord* s = FindScene(go.scene_)) s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), &go), s->roots.end());
 }
 
@@ -405,6 +411,7 @@ void World::SetSceneRecursive(GameObject& go, int handle) {
 
 void World::OnReparent(GameObject& go, GameObject* newParent) {
     // Called after go has left its old parent's child list, before it joins the new one.
+    ++hierarchyVersion_;
     if (!go.transform().parent()) RemoveRoot(go);
     if (newParent) {
         SetSceneRecursive(go, newParent->scene_);
@@ -514,6 +521,7 @@ void World::FreeObject(GameObject& go) {
         }
         g->transform_->children_.clear();
         g->transform_->parent_ = nullptr;
+        g->transform_->Touch();
         size_t idx = g->worldIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
         if (idx + 1 != objects_.size()) {

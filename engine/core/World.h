@@ -110,6 +110,11 @@ public:
     // Calls a registered method by name on one component; false when it has none.
     static bool CallMethod(Component& target, std::string_view method, const std::any& arg);
 
+    // Goes up whenever a component goes live or dead, an object is activated or moved in the
+    // hierarchy, or sibling order changes: what walks the hierarchy may keep its result until then.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+
     // --- internal hooks for GameObject / Transform / Behaviour ---
     void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
     void OnReparent(GameObject& go, GameObject* newParent);
@@ -118,6 +123,7 @@ public:
     int RootIndex(const GameObject& go) const;
 
 private:
+    std::uint64_t hierarchyVersion_ = 0;
     struct Routine;
     struct Invocation;
     struct SceneRecord {

@@ -1,5 +1,6 @@
 // Bodies and fixtures: building them from the components, keeping them in step with the
 // transforms, and the Box2D step itself.
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -96,7 +97,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody2D& rb) {
 Rigidbody2D* PhysicsWorld::Impl::FindBody(const Collider2D& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->body_) return rb;
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 
@@ -129,6 +130,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
     Transform& t = c.transform();
     Vector3 scale = t.lossyScale();
     c.builtScale_ = scale;
+    c.syncedAt_ = 0;
     Frame frame;
     frame.scale = {scale.x, scale.y};
     b2Body* body = nullptr;
@@ -252,9 +254,13 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         rb->lastPosition_ = {p.x, p.y};
         rb->lastAngle_ = angle;
     }
+    const std::uint64_t epoch = Transform::Epoch();
     for (Collider2D* c : colliders) {
         if (c->pending_) continue;
         Transform& t = c->transform();
+        // Nothing on its chain was set since the last look: the pose is as it was then.
+        if (!t.ChangedSince(c->syncedAt_)) continue;
+        c->syncedAt_ = epoch;
         Vector3 s = ScaleOf(t);
         if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) {
             MarkPending(*c);
@@ -303,12 +309,29 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+namespace {
+bool g_stepTiming = false;
+std::int64_t g_box2dNanoseconds = 0;
+} // namespace
+
+void PhysicsWorld::SetStepTiming(bool on) {
+    g_stepTiming = on;
+    g_box2dNanoseconds = 0;
+}
+std::int64_t PhysicsWorld::Box2DStepNanoseconds() { return g_box2dNanoseconds; }
+
 void PhysicsWorld::Impl::Step(float dt) {
     Flush();
     SyncBeforeStep();
     ++stepCount;
     stepping = true;
-    world.Step(dt, 8, 3);
+    if (g_stepTiming) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step(dt, 8, 3);
+        g_box2dNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        world.Step(dt, 8, 3);
+    }
     stepping = false;
     ManualPass();
     ResolveLimbo();

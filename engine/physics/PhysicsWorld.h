@@ -57,6 +57,11 @@ public:
     void BodySimulatedChanged(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);
 
+    // Time spent in Box2D's own step (steady clock, nanoseconds), for benchmarks that
+    // compare the frame to the physics it holds. Off (and free) unless switched on.
+    static void SetStepTiming(bool on);
+    static std::int64_t Box2DStepNanoseconds();
+
     struct Impl;
 
 private:

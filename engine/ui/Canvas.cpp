@@ -57,8 +57,9 @@ CanvasGroup::Effect CanvasGroup::Of(const GameObject& go) {
     Effect e;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->IsLive()) continue;
+        for (auto& c : t->gameObject().components()) {
+            auto* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || !g->IsLive()) continue;
             e.alpha *= g->alpha;
             e.interactable = e.interactable && g->interactable;
             e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;

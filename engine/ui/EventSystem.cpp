@@ -68,18 +68,23 @@ struct Walker {
         if (!go.activeSelf()) return;
         if (!batchRoot)
             if (auto* c = go.GetComponent<Canvas>(); c && c->IsLive() && c->OwnBatch()) return;
-        for (auto* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->IsLive()) continue;
+        RectTransform* rt = nullptr;
+        bool mask = false;
+        for (auto& c : go.components()) {
+            if (!rt) rt = ComponentCast<RectTransform>(c.get());
+            if (auto* m = ComponentCast<RectMask2D>(c.get()); m && m->IsLive()) mask = true;
+            auto* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || !g->IsLive()) continue;
             if (g->ignoreParentGroups) effect = {};
             effect.alpha *= g->alpha;
             effect.interactable = effect.interactable && g->interactable;
             effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts;
         }
-        if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
-        for (auto* g : go.GetComponents<Graphic>())
-            if (g->IsLive()) out.push_back({g, scale, effect.alpha, effect.blocksRaycasts, clip});
-        if (HasLiveMask(go))
-            if (auto* rt = go.GetComponent<RectTransform>()) clip = Intersect(clip, rt->CanvasPlacement().rect);
+        if (rt) rt->Sync();
+        for (auto& c : go.components())
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->IsLive())
+                out.push_back({g, scale, effect.alpha, effect.blocksRaycasts, clip});
+        if (mask && rt) clip = Intersect(clip, rt->CanvasPlacement().rect);
         for (Transform* child : t.children()) Walk(*child, effect, clip, false);
     }
 };
@@ -144,6 +149,17 @@ std::vector<EventSystem::DrawEntry> EventSystem::DrawOrder() const {
     return out;
 }
 
+const std::vector<EventSystem::DrawEntry>& EventSystem::CachedDrawOrder() const {
+    const World& world = World::Current();
+    if (orderFrame_ != world.time().frameCount || orderVersion_ != world.hierarchyVersion()) {
+        order_ = DrawOrder();
+        orderFrame_ = world.time().frameCount;
+        // Read after the walk: its layout pass may itself count as a change.
+        orderVersion_ = world.hierarchyVersion();
+    }
+    return order_;
+}
+
 void EventSystem::Draw(render::DrawList& list) const {
     for (const DrawEntry& e : DrawOrder()) {
         GraphicContext ctx{list, e.scaleFactor, e.alpha, e.clip};
@@ -153,7 +169,7 @@ void EventSystem::Draw(render::DrawList& list) const {
 }
 
 GameObject* EventSystem::RaycastUi(Vector2 screen) const {
-    auto order = DrawOrder();
+    const auto& order = CachedDrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
         Vector2 p = screen / it->scaleFactor;

@@ -66,6 +66,8 @@ public:
         std::optional<Rect> clip;   // canvas units
     };
     std::vector<DrawEntry> DrawOrder() const;
+    // The same, shared by every raycast of a frame until the hierarchy changes.
+    const std::vector<DrawEntry>& CachedDrawOrder() const;
     // Draws every canvas into the list (the render overlay calls this).
     void Draw(render::DrawList& list) const;
 
@@ -95,6 +97,9 @@ private:
     Ref<GameObject> selected_;
     std::shared_ptr<std::vector<TextInputEvent>> keyboard_;
     std::shared_ptr<EventSystem*> self_;
+    mutable std::vector<DrawEntry> order_;
+    mutable std::int64_t orderFrame_ = -1;
+    mutable std::uint64_t orderVersion_ = 0;
     int overlay_ = 0;
     int eventHook_ = -1;
 };

@@ -11,7 +11,7 @@ template <class H>
 std::vector<H*> HandlersOn(const GameObject& go) {
     std::vector<H*> out;
     for (auto& c : go.components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsLive()) out.push_back(h);
+        if (auto* h = ComponentCast<H>(c.get()); h && c->IsLive()) out.push_back(h);
     return out;
 }
 

@@ -40,6 +40,17 @@ State& S() {
     return s;
 }
 
+// Every GuiBehaviour in being, with the World it was made in, so a frame finds them
+// without looking through every component.
+struct Made {
+    World* world;
+    GuiBehaviour* behaviour;
+};
+std::vector<Made>& AllMade() {
+    static std::vector<Made> all;
+    return all;
+}
+
 Vector2 ToGui(Vector2 screen) { return {screen.x, float(render::RenderSystem::kScreenHeight) - screen.y}; }
 
 Rect Place(Rect r) {
@@ -60,6 +71,12 @@ bool Inside(Rect r, Vector2 p) {
 }
 
 } // namespace
+
+GuiBehaviour::GuiBehaviour() { AllMade().push_back({&World::Current(), this}); }
+GuiBehaviour::~GuiBehaviour() {
+    auto& all = AllMade();
+    all.erase(std::remove_if(all.begin(), all.end(), [this](const Made& m) { return m.behaviour == this; }), all.end());
+}
 
 void GuiBehaviour::OnEnable() { EventSystem::current(); }
 
@@ -131,8 +148,15 @@ void Gui::RunFrame() {
         s.pointer = now;
         if (es.PressedThisFrame(0)) s.pressAt = now;
     }
-    for (GuiBehaviour* g : GameObject::FindObjectsOfType<GuiBehaviour>())
-        if (g->IsLive()) g->OnGUI();
+    if (!AllMade().empty()) {
+        // In the order they were made; one may destroy another meanwhile.
+        World* world = &World::Current();
+        std::vector<Ref<Component>> live;
+        for (const Made& m : AllMade())
+            if (m.world == world && m.behaviour->IsLive()) live.emplace_back(m.behaviour);
+        for (auto& r : live)
+            if (auto* g = static_cast<GuiBehaviour*>(r.get()); g && g->IsLive()) g->OnGUI();
+    }
     if (s.released || it == pointers.end()) s.pressAt.reset();
     while (!s.scrolls.empty()) EndScrollView();
 }

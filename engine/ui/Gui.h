@@ -14,6 +14,8 @@ namespace engine::ui {
 // draws shows over every canvas.
 class GuiBehaviour : public Behaviour {
 public:
+    GuiBehaviour();
+    ~GuiBehaviour() override;
     virtual void OnGUI() = 0;
     void OnEnable() override;
 };

@@ -30,6 +30,7 @@ void Selectable::OnEnable() { ApplyTint(); }
 void Selectable::OnDisable() {
     pressed_ = inside_ = false;
     if (Graphic* g = targetGraphic.get()) g->SetTint(colors.disabledColor);
+    tinted_ = nullptr;
 }
 
 void Selectable::Update() { ApplyTint(); }
@@ -45,7 +46,12 @@ void Selectable::ApplyTint() {
         case SelectionState::Disabled: c = colors.disabledColor; break;
     }
     const float m = colors.colorMultiplier;
-    g->SetTint({std::min(1.f, c.r * m), std::min(1.f, c.g * m), std::min(1.f, c.b * m), std::min(1.f, c.a * m)});
+    const Color tint{std::min(1.f, c.r * m), std::min(1.f, c.g * m), std::min(1.f, c.b * m), std::min(1.f, c.a * m)};
+    // Set again only when the state or the colours give another tint (or someone else set it).
+    if (g == tinted_ && tint == lastTint_ && g->tint() == tint) return;
+    g->SetTint(tint);
+    tinted_ = g;
+    lastTint_ = tint;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

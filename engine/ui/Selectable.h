@@ -44,6 +44,9 @@ public:
 protected:
     void ApplyTint();
     bool pressed_ = false;
+    // What the target was last tinted with, so a frame re-tints only on a change.
+    Graphic* tinted_ = nullptr;
+    Color lastTint_;
     bool inside_ = false;
 
 private:
