@@ -1,10 +1,12 @@
 // The engine's physics step (pose sync, Box2D, contact bookkeeping and callbacks) against a
 // bare Box2D world built from the same shapes: 500 dynamic bodies over 2,000 static colliders
-// (100 of them triggers). Both are stepped alternately in one run; "ratio" is engine / bare.
+// (100 of them triggers). Both are stepped in one run, taking turns at going first; "ratio"
+// is the median over the fall-and-rest cycles of engine / bare (aim: at most 1.15).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -144,25 +146,41 @@ void BM_PhysicsStepEngineVersusBareBox2D(benchmark::State& state) {
     EngineScene ours;
     BareScene bare;
     using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, bareSeconds = 0;
+    double oursSeconds = 0, bareSeconds = 0, cycleOurs = 0, cycleBare = 0;
+    std::vector<double> cycleRatios;
     std::int64_t steps = 0;
+    auto time = [](auto& scene) {
+        auto t0 = Clock::now();
+        scene.Step();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
     for (auto _ : state) {
         if (steps % kCycle == 0) {
+            if (cycleBare > 0) cycleRatios.push_back(cycleOurs / cycleBare);
+            cycleOurs = cycleBare = 0;
             ours.Lift();
             bare.Lift();
         }
-        auto t0 = Clock::now();
-        ours.Step();
-        auto t1 = Clock::now();
-        bare.Step();
-        auto t2 = Clock::now();
-        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        double o = 0, b = 0;
+        if (steps % 2 == 0) {
+            o = time(ours);
+            b = time(bare);
+        } else {
+            b = time(bare);
+            o = time(ours);
+        }
+        oursSeconds += o;
+        bareSeconds += b;
+        cycleOurs += o;
+        cycleBare += b;
         ++steps;
     }
+    if (cycleBare > 0) cycleRatios.push_back(cycleOurs / cycleBare);
+    std::sort(cycleRatios.begin(), cycleRatios.end());
     state.counters["engine_us"] = benchmark::Counter(oursSeconds * 1e6 / double(steps));
     state.counters["box2d_us"] = benchmark::Counter(bareSeconds * 1e6 / double(steps));
-    state.counters["ratio"] = benchmark::Counter(bareSeconds > 0 ? oursSeconds / bareSeconds : 0);
+    state.counters["ratio"] = benchmark::Counter(cycleRatios.empty() ? 0 : cycleRatios[cycleRatios.size() / 2]);
+    state.counters["mean_ratio"] = benchmark::Counter(bareSeconds > 0 ? oursSeconds / bareSeconds : 0);
 }
 BENCHMARK(BM_PhysicsStepEngineVersusBareBox2D)->Iterations(3000)->Unit(benchmark::kMillisecond);
 

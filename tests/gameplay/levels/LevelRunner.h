@@ -17,6 +17,9 @@ struct RunResult {
 // dies, or `maxFrames` pass. `step` runs one frame.
 template <class StepFn>
 RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& step);
+// The same, handing `playerTime` the time the automatic player took before each frame.
+template <class StepFn, class PlayerTimeFn>
+RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& step, PlayerTimeFn&& playerTime);
 
 } // namespace levelplay
 

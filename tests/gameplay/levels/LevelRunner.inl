@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,11 @@ inline std::string At(float x) {
 
 template <class StepFn>
 RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& step) {
+    return PlayLoadedLevel(endless, distance, maxFrames, step, [](std::chrono::steady_clock::duration) {});
+}
+
+template <class StepFn, class PlayerTimeFn>
+RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& step, PlayerTimeFn&& playerTime) {
     RunResult r;
     engine::GameObject* hero = engine::GameObject::FindWithTag("Hero");
     engine::GameObject* sensor = endless ? nullptr : engine::GameObject::FindWithTag("StageEndSensor");
@@ -60,7 +66,9 @@ RunResult PlayLoadedLevel(bool endless, float distance, int maxFrames, StepFn&& 
     auto* heroController = hero->GetComponent<HeroController>();
     int health = heroController ? heroController->currentHealth : 0;
     for (r.frames = 0; r.frames < maxFrames; ++r.frames) {
+        const auto thinking = std::chrono::steady_clock::now();
         player.Think();
+        playerTime(std::chrono::steady_clock::now() - thinking);
         const int hitsBefore = hits;
         step();
         engine::GameObject* h = heroRef.get();
