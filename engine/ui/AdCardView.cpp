@@ -80,9 +80,14 @@ void AdCardView::ShowCard(const platform::AdCard& card) {
 }
 
 void AdCardView::HideCard() {
+    // Without a World its objects are gone already (this may run as the process ends).
+    if (!World::HasCurrent()) {
+        root_.reset();
+        return;
+    }
     GameObject* root = root_.get();
     root_.reset();
-    if (!root || !World::HasCurrent()) return;
+    if (!root) return;
     root->SetActive(false);
     GameObject::Destroy(root);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebViewProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,22 @@ TEST_F(WebViewTest, DesktopStandInLogsTheAddressAndReportsTheLoad) {
     EXPECT_TRUE(log.Contains("http://example.org/crosspromotionaltool/html/index.html?bundle=x"));
     MainThread::Drain();
     EXPECT_EQ(loaded.size(), 1u);
+}
+
+// Page texts cross the process boundary one line each, whatever they hold.
+TEST(WebViewProtocol, PayloadsSurviveTheLineFormat) {
+    namespace proto = webviewprotocol;
+    for (std::string text : {std::string("back-pressed"), std::string("handle-link:https://a.example/x?y=1&z=2"),
+                             std::string("two\nlines\r\nand \\ a backslash\\"), std::string("ends in \\"),
+                             std::string("ünïcode ✓"), std::string()}) {
+        const std::string line = proto::Line("message", text);
+        ASSERT_EQ(line.find('\n'), line.size() - 1) << text;
+        auto [word, payload] = proto::Split(line.substr(0, line.size() - 1));
+        EXPECT_EQ(word, "message");
+        EXPECT_EQ(payload, text);
+    }
+    EXPECT_EQ(proto::Split("show"), (std::pair<std::string, std::string>{"show", ""}));
+    EXPECT_EQ(proto::Split("place 1 2 3 4\r").second, "1 2 3 4");
 }
 
 } // namespace
