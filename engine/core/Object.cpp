@@ -18,9 +18,10 @@ struct HandleTable {
     std::int64_t nextId = 1;
 };
 
+// Never destroyed: handles held by other statics may still be read while the program exits.
 HandleTable& Table() {
-    static HandleTable t;
-    return t;
+    static HandleTable* t = new HandleTable;
+    return *t;
 }
 
 } // namespace

@@ -221,8 +221,11 @@ TEST(AudibleLevelTest, TenSecondsOfALevelReachTheOutputWithMusicAndEffects) {
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
         const std::string key = kv.substr(0, kv.find('='));
-        if (key != "DISPLAY" && key.rfind("SDL_", 0) != 0 && key != kOutVar) env.push_back(kv);
+        if (key != "DISPLAY" && key.rfind("SDL_", 0) != 0 && key != kOutVar && key != "ASAN_OPTIONS") env.push_back(kv);
     }
+    // The window's X and D-Bus libraries keep allocations of their own until exit; in a
+    // sanitizer build the child would report them as leaks of ours.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     env.push_back("DISPLAY=" + x.display());
     env.push_back("SDL_VIDEODRIVER=x11");
     env.push_back("SDL_AUDIODRIVER=disk");
