@@ -6,6 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/core/Files.h"
+#include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
 
 namespace journey {
 namespace {
@@ -69,6 +73,54 @@ TEST_F(LevelJourney, RegularLevelPausesResumesGoesHomeAndReplaysFromTheEndPane) 
     Frames(5);
     EXPECT_FALSE(EndPaneShown());
     EXPECT_TRUE(Drawn("PauseButton"));
+}
+
+} // namespace
+} // namespace journey
+
+namespace journey {
+namespace {
+
+// A returning player who has finished the first chapter and found the amulets of all but the
+// last level of the second; finding that one plays the bonus unlock.
+TEST_F(LevelJourney, CollectingAChaptersAmuletsPlaysTheBonusUnlock) {
+    nlohmann::json levels = nlohmann::json::object();
+    auto record = [&](const std::string& id, bool amulet) {
+        levels[id] = {{"ID", id}, {"Complete", true}, {"SwyftBonus", amulet}, {"WrynBonus", false},
+                      {"GrapploBonus", false}, {"StarRating", 2}, {"LevelScore", 500}, {"SwyftBonusLast", amulet},
+                      {"WrynBonusLast", false}, {"GrapploBonusLast", false}, {"StarRatingLast", 2}, {"LevelScoreLast", 500}};
+    };
+    record("Tutorialw", false);
+    for (int i = 1; i <= 6; ++i) record("level" + std::to_string(i) + "w", true);
+    for (int i = 7; i <= 15; ++i) record("level" + std::to_string(i) + "w", true);
+    const nlohmann::json progress = {{"LevelDataVersion", "3.0.0"}, {"LevelData", levels}};
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "data/leveldatacollection.json", progress.dump()));
+
+    ToHeroSelect();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
+    Frames(30);
+    // the second chapter's card is the carousel's neighbour: drag it to the centre
+    // slowly, so that it does not fling on past it
+    engine::input::Input::InjectDrag({1500, 540}, {900, 540}, 60);
+    Frames(120);
+    ASSERT_TRUE(Tap("CardChapter2"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
+    Frames(60);
+    auto cards = CardPlayButtons();
+    ASSERT_EQ(cards.size(), 10u);
+    ASSERT_TRUE(TapObject(*cards.back()));
+    ASSERT_TRUE(WaitForScene("level_swiftail_17", 60 * 12));
+    Frames(5);
+    ASSERT_TRUE(PlayToEndPane());
+    Frames(60 * 4);
+    ASSERT_TRUE(Tap("ContinueButton"));
+    ASSERT_TRUE(WaitForScene("BonusUnlock", 60 * 8)) << "the amulet was not found or the unlock did not play";
+    ASSERT_TRUE(WaitForScene("LevelSelect", 60 * 8));
+    Frames(30);
+    // the bonus card plays its unlock
+    EXPECT_TRUE(Drawn("UnlockAnim"));
 }
 
 } // namespace
