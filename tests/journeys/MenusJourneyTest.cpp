@@ -148,6 +148,28 @@ TEST_F(MenusJourney, MoreAppsOpensThePageAndReturnsToTheScreenItCameFrom) {
     EXPECT_TRUE(Reachable("CrossPromoButton"));
 }
 
+TEST_F(MenusJourney, MoreAppsEntryWaitsBehindTheYearGate) {
+    ToHeroSelect();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("BackButton"));
+    ASSERT_TRUE(WaitForScene("Landing", 30));
+    ASSERT_TRUE(Tap("SettingsButton"));
+    ASSERT_TRUE(Tap("MoreAppsButton"));
+    ASSERT_TRUE(Drawn("YearField"));
+    EXPECT_FALSE(Drawn("MoreAppsPanel"));
+    ASSERT_TRUE(EnterYear(DOBPanelEntry::CurrentYear() - 40));
+    ASSERT_TRUE(Drawn("MoreAppsPanel"));
+    ASSERT_TRUE(Tap("Close"));
+    EXPECT_FALSE(Drawn("MoreAppsPanel"));
+    EXPECT_TRUE(Reachable("MusicButton"));
+    // a child's year keeps it closed
+    ASSERT_TRUE(Tap("MoreAppsButton"));
+    ASSERT_TRUE(EnterYear(DOBPanelEntry::CurrentYear() - 6));
+    EXPECT_FALSE(Drawn("MoreAppsPanel"));
+    EXPECT_FALSE(Drawn("YearField"));
+    EXPECT_EQ(Scene(), "Landing");
+}
+
 TEST_F(MenusJourney, OfflineWithAConfigurationThatBlocksAdvertsShowsTheOfflineDialog) {
     // the trigger manager's stored configuration: the shipped default, blocking offline adverts
     auto text = engine::ReadFile(std::filesystem::path(GAME_ASSETS_DIR) / "Resources/MM/defaultConfig.json");

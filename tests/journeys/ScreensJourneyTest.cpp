@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "frontend/AppQuit.h"
 
 namespace journey {
@@ -121,6 +123,33 @@ TEST_F(ScreensJourney, GameCompleteOpenedDirectlyShowsItsFiguresAndItsBackKeyLea
     EXPECT_TRUE(Reachable("EndGameButton"));
     BackKey();
     EXPECT_TRUE(WaitForScene("LevelSelect", 30));
+}
+
+// Held down, a common button shows its pressed picture and pops; let go, it acts.
+TEST_F(ScreensJourney, CommonButtonsShowTheirPressedPictureAndPop) {
+    ThroughTutorial();
+    if (HasFatalFailure()) return;
+    auto pressed = [](engine::GameObject& button) {
+        for (engine::Transform* child : button.transform().children())
+            if (child->gameObject().name() == "Pressed")
+                if (auto* image = child->gameObject().GetComponent<engine::ui::Image>()) return image->color.a > 0.5f;
+        return false;
+    };
+    for (const char* name : {"NextChapter", "SwitchButton"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* button = Drawn(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(Reachable(name));
+        EXPECT_FALSE(pressed(*button));
+        const auto r = *ScreenRect(*button);
+        engine::input::Input::InjectHold({r.x + r.width / 2, r.y + r.height / 2});
+        Frames(4);
+        EXPECT_TRUE(pressed(*button));
+        EXPECT_GT(button->transform().localScale().x, 1.01f) << "no pop";
+        engine::input::Input::InjectRelease();
+        Frames(30);
+    }
+    EXPECT_TRUE(WaitForScene("CharacterSelect", 30));
 }
 
 TEST_F(ScreensJourney, BackKeyOnEveryScreen) {
