@@ -37,6 +37,14 @@ TEST_F(ScreensJourney, CoverFlowIsReachedFromTheLevelSelectStartsALevelAndGoesBa
     ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
     Frames(30);
     EXPECT_TRUE(Plays("IntroScreen"));  // the menu music
+    {
+        // the background fills the view
+        engine::GameObject* background = engine::GameObject::Find("Background");
+        ASSERT_NE(background, nullptr);
+        const engine::Rect b = background->GetComponent<engine::render::SpriteRenderer>()->bounds();
+        const engine::Rect view = engine::render::Camera::main()->WorldBounds();
+        EXPECT_TRUE(b.x <= view.x && b.y <= view.y && b.xMax() >= view.xMax() && b.yMax() >= view.yMax());
+    }
     EXPECT_TRUE(Reachable("BackButton"));
     EXPECT_TRUE(Reachable("SettingsButton"));
 
