@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
+#include "engine/ui/Image.h"
 #include "gameplay/heroes/PowerOverlay.h"
+#include "gameplay/ui/EndLevelPane.h"
+#include "gameplay/ui/HealthHUD.h"
+#include "gameplay/ui/ScoreHUD.h"
 #include "gameplay/level/CoinManager.h"
 #include "gameplay/progress/DataManager.h"
 #include "support/EngineTest.h"
@@ -133,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TemplateAnimationTest, ::testing::Values(
     LookCase{"SkywrenStumbles", "Prefabs/HeroSkywren", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
     LookCase{"SkywrenPowered", "Prefabs/HeroSkywren", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
     LookCase{"GrapploStumbles", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
+    LookCase{"GrapploTwoStumbles", "Prefabs/HeroGrapploTwo", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
+    LookCase{"GrapploTwoPowered", "Prefabs/HeroGrapploTwo", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
     LookCase{"GrapploPowered", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
     LookCase{"CoinCollected", "Prefabs/Coin", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
     LookCase{"AmuletCollected", "Prefabs/Amulet", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
@@ -235,6 +242,44 @@ TEST_F(TemplateLooksTest, VillainsLookAirborneUntilTheyLand) {
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.run);
         EXPECT_FALSE(LookOf(costume) == air);
     }
+}
+
+// The in-level interface gives each hero its own health pictures and coin icon, and the end
+// pane a picture of each hero for each bonus level and a cover, all hidden until asked for.
+TEST_F(TemplateLooksTest, TheInterfaceHasEachHerosOwnPictures) {
+    engine::GameObject* ui = Load("Prefabs/GameUI");
+    ASSERT_NE(ui, nullptr);
+    Step(1, 0.02);
+    auto* health = ui->GetComponentInChildren<Assets::scripts::ui::HealthHUD>(true);
+    auto* score = ui->GetComponentInChildren<Assets::scripts::ui::ScoreHUD>(true);
+    auto* pane = ui->GetComponentInChildren<Assets::scripts::ui::EndLevelPane>(true);
+    ASSERT_TRUE(health && score && pane);
+    std::set<const void*> pictures;
+    for (const auto* list : {&health->swiftailHealthHud, &health->grappoHealthHud, &health->skywynHealthHud}) {
+        ASSERT_EQ(list->size(), 3u);
+        for (const auto& sprite : *list) {
+            ASSERT_TRUE(sprite);
+            pictures.insert(sprite.get());
+        }
+    }
+    EXPECT_EQ(pictures.size(), 9u);
+    ASSERT_TRUE(score->swiftailHudImage && score->grapploHudImage && score->skywynHudImage);
+    EXPECT_EQ((std::set<const void*>{score->swiftailHudImage.get(), score->grapploHudImage.get(), score->skywynHudImage.get()}).size(), 3u);
+    pictures.clear();
+    for (const auto* hero : {&pane->BonusCharactersSwiftail2, &pane->BonusCharactersGrappo2, &pane->BonusCharactersSkywyn2,
+                             &pane->BonusCharactersSwiftail3, &pane->BonusCharactersGrappo3, &pane->BonusCharactersSkywyn3}) {
+        ASSERT_TRUE(hero->get());
+        auto* image = hero->get()->GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(image && image->sprite);
+        pictures.insert(image->sprite.get());
+        EXPECT_FALSE(hero->get()->activeSelf());
+    }
+    EXPECT_EQ(pictures.size(), 6u);
+    ASSERT_TRUE(pane->Cover.get());
+    EXPECT_FALSE(pane->Cover->activeSelf());
+    pane->showCover();
+    EXPECT_TRUE(pane->Cover->activeInHierarchy() || !pane->gameObject().activeInHierarchy());
+    EXPECT_TRUE(pane->Cover->activeSelf());
 }
 
 } // namespace
