@@ -88,20 +88,31 @@ public:
     bool Start() {
         const std::string program = FindOnPath("Xvfb");
         if (program.empty()) return false;
-        for (int n = 99; n > 60 && pid_ < 0; --n) {
+        // Other runs on this machine may be looking for a display at the same moment: start
+        // at a place of our own and keep only a server that is still ours once it listens.
+        const int first = 100 + static_cast<int>(::getpid() % 200);
+        for (int k = 0; k < 40 && display_.empty(); ++k) {
+            const int n = first + k;
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             pid_ = Spawn({program, ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
                          {"PATH=/usr/bin:/bin"});
             if (pid_ < 0) return false;
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!fs::exists(socket)) {
-                Stop();
+            bool alive = true;
+            for (int i = 0; i < 100 && alive && !fs::exists(socket); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                int status = 0;
+                alive = ::waitpid(pid_, &status, WNOHANG) == 0;
+            }
+            int status = 0;
+            if (!alive || ::waitpid(pid_, &status, WNOHANG) != 0 || !fs::exists(socket)) {
+                if (alive) Stop();
+                pid_ = -1;
                 continue;
             }
             display_ = ":" + std::to_string(n);
         }
-        return pid_ > 0;
+        return !display_.empty();
     }
     void Stop() {
         if (pid_ <= 0) return;
