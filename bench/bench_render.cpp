@@ -1,8 +1,16 @@
 // One software-rendered 1920x1080 frame of 2,000 sprites and 200 text labels.
+//   BM_SoftwareFrame          the engine's frame (sprites, labels, sprite size in pixels)
+//   BM_SdlBlitFloor           SDL's own blending blit of the same 2,000 pictures
+//   BM_FrameVersusBlit        both in one run, taking turns; "ratio" is the median of
+//                             engine / SDL over rounds (aim: at most 1.1)
+//   BM_Labels                 200 labels, unchanged (drawn from cached textures) or with a
+//                             new text every frame (each one rasterised again)
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,51 +45,159 @@ std::shared_ptr<Sprite> Picture(int size, std::uint8_t r, std::uint8_t g, std::u
     return Sprite::FromPixels(std::move(img), 100);
 }
 
-// Arguments: sprites, labels, sprite size in screen pixels (one world unit is 100 pixels).
-void BM_SoftwareFrame(benchmark::State& state) {
-    Log::SetEcho(false);
+struct Scene {
     World world;
+    std::vector<TextMesh*> labels;
+};
+
+void Build(Scene& scene, int sprites, int labels, int px) {
+    World& world = scene.world;
+    (void)world;
     auto* camGo = GameObject::Create("cam");
     camGo->set_tag("MainCamera");
     camGo->transform().SetPosition({0, 0, -10});
     camGo->AddComponent<Camera>()->orthographicSize = 5.4f;
-    const int px = static_cast<int>(state.range(2));
     std::shared_ptr<Sprite> pics[3] = {Picture(px, 230, 80, 60), Picture(px, 60, 160, 90), Picture(px, 70, 110, 220)};
     Random::InitState(7);
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < sprites; ++i) {
         auto* go = GameObject::Create("s");
         go->transform().SetPosition({Random::Range(-9.6f, 9.6f), Random::Range(-5.4f, 5.4f), 0});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = pics[i % 3];
         r->sortingOrder = i % 7;
     }
-    for (int i = 0; i < state.range(1); ++i) {
+    for (int i = 0; i < labels; ++i) {
         auto* go = GameObject::Create("t");
         go->transform().SetPosition({-9 + float(i % 10) * 1.9f, 5 - float(i / 10) * 0.5f, 0});
         auto* t = go->AddComponent<TextMesh>();
         t->text = "Label " + std::to_string(i);
         t->fontSize = 30;
         t->sortingOrder = 10;
+        scene.labels.push_back(t);
     }
-    world.Step(1.0 / 60);
+    scene.world.Step(1.0 / 60);
+}
 
+struct Target {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
-    SDL_RenderSetLogicalSize(sw, RenderSystem::kScreenWidth, RenderSystem::kScreenHeight);
+    Target() { SDL_RenderSetLogicalSize(sw, RenderSystem::kScreenWidth, RenderSystem::kScreenHeight); }
+    ~Target() {
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(surface);
+    }
+};
+
+void Frame(Scene& scene, SDL_Renderer* sw, RenderDevice& device) {
+    SDL_SetRenderDrawColor(sw, 0, 0, 0, 255);
+    SDL_RenderClear(sw);
+    scene.world.GetSubsystem<RenderSystem>().DrawScene(device);
+    SDL_RenderFlush(sw);
+    device.EndFrame();
+}
+
+// Arguments: sprites, labels, sprite size in screen pixels (one world unit is 100 pixels).
+void BM_SoftwareFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    Scene scene;
+    Build(scene, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    Target target;
     {
-        RenderDevice device(sw);
-        auto& rs = world.GetSubsystem<RenderSystem>();
+        RenderDevice device(target.sw);
+        for (auto _ : state) Frame(scene, target.sw, device);
+    }
+}
+
+// Arguments: labels changing every frame (1) or not (0).
+void BM_Labels(benchmark::State& state) {
+    Log::SetEcho(false);
+    Scene scene;
+    Build(scene, 0, 200, 64);
+    Target target;
+    const bool changing = state.range(0) != 0;
+    std::int64_t frame = 0;
+    {
+        RenderDevice device(target.sw);
         for (auto _ : state) {
-            SDL_SetRenderDrawColor(sw, 0, 0, 0, 255);
-            SDL_RenderClear(sw);
-            rs.DrawScene(device);
-            SDL_RenderFlush(sw);
-            device.EndFrame();
+            if (changing) {
+                ++frame;
+                for (size_t i = 0; i < scene.labels.size(); ++i)
+                    scene.labels[i]->text = "Label " + std::to_string(i) + " " + std::to_string(frame % 1000);
+            }
+            Frame(scene, target.sw, device);
         }
     }
-    SDL_DestroyRenderer(sw);
-    SDL_FreeSurface(surface);
+    state.counters["us_per_label"] = benchmark::Counter(200, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+BENCHMARK(BM_Labels)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+struct Floor {
+    int px;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src;
+    std::vector<SDL_Rect> at;
+    explicit Floor(int size) : px(size), src(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        auto pic = Picture(px, 230, 80, 60);
+        SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels.pixels.data(), px * 4,
+                          SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        Random::InitState(7);
+        for (int i = 0; i < 2000; ++i)
+            at.push_back({int(Random::Range(0.f, 1920.f)) - px / 2, int(Random::Range(0.f, 1080.f)) - px / 2, px, px});
+    }
+    ~Floor() {
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(target);
+    }
+    void Blit() {
+        for (SDL_Rect r : at) SDL_BlitSurface(src, nullptr, target, &r);
+    }
+};
+
+// Arguments: sprite size. The engine draws the 2,000 sprites (no labels).
+void BM_FrameVersusBlit(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int px = static_cast<int>(state.range(0));
+    Scene scene;
+    Build(scene, 2000, 0, px);
+    Target target;
+    Floor floor(px);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    double engineSeconds = 0, sdlSeconds = 0;
+    {
+        RenderDevice device(target.sw);
+        Frame(scene, target.sw, device);  // textures made
+        std::int64_t round = 0;
+        for (auto _ : state) {
+            double e = 0, f = 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool engineFirst = (round + turn) % 2 == 0;
+                auto t0 = Clock::now();
+                if (engineFirst) Frame(scene, target.sw, device);
+                else floor.Blit();
+                auto t1 = Clock::now();
+                if (engineFirst) floor.Blit();
+                else Frame(scene, target.sw, device);
+                auto t2 = Clock::now();
+                const double first = std::chrono::duration<double>(t1 - t0).count();
+                const double second = std::chrono::duration<double>(t2 - t1).count();
+                e += engineFirst ? first : second;
+                f += engineFirst ? second : first;
+            }
+            ++round;
+            ratios.push_back(e / f);
+            engineSeconds += e;
+            sdlSeconds += f;
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["engine_ms"] = engineSeconds * 1e3 / double(2 * ratios.size());
+    state.counters["sdl_ms"] = sdlSeconds * 1e3 / double(2 * ratios.size());
+}
+BENCHMARK(BM_FrameVersusBlit)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 // The floor under the frame above: SDL's own blending blit of the same 2,000 pictures
 // straight onto a 1920x1080 surface, with no engine work at all.
 void BM_SdlBlitFloor(benchmark::State& state) {

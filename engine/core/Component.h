@@ -64,6 +64,11 @@ public:
     void StopCoroutine(CoroutineId id);
     void StopAllCoroutines();
 
+    // Which hooks the component's class overrides (the kHooks bits); the engine calls only those.
+    static constexpr unsigned kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kTriggerHooks = 8,
+                              kCollisionHooks = 16;
+    unsigned hooks() const { return callbacks_; }
+
     // True while the hooks run (object active in hierarchy and, for a Behaviour, enabled).
     bool IsLive() const { return live_; }
 

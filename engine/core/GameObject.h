@@ -120,6 +120,16 @@ constexpr unsigned GameObject::CallbacksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= 1u;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= 2u;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= 4u;
+    using Trigger = void (Component::*)(physics::Collider2D&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>)
+        mask |= Component::kTriggerHooks;
+    using Collision = void (Component::*)(const physics::Collision2D&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), Collision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay2D), Collision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit2D), Collision>)
+        mask |= Component::kCollisionHooks;
     return mask;
 }
 

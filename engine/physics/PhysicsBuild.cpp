@@ -257,7 +257,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     const std::uint64_t epoch = Transform::Epoch();
     for (Collider2D* c : colliders) {
         if (c->pending_) continue;
-        Transform& t = c->transform();
+        Transform& t = c->gameObject().transform();
         // Nothing on its chain was set since the last look: the pose is as it was then.
         if (!t.ChangedSince(c->syncedAt_)) continue;
         c->syncedAt_ = epoch;

@@ -236,6 +236,18 @@ void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
     Collider2D* a = r.a.get();
     Collider2D* b = r.b.get();
     if (!a || !b) return;
+    // Whether any component that gets the collider's contact calls overrides one of them.
+    auto listens = [](const Collider2D& c, unsigned hook) {
+        for (auto& comp : c.gameObject().components())
+            if (comp->hooks() & hook) return true;
+        if (const Rigidbody2D* body = c.attached_; body && &body->gameObject() != &c.gameObject())
+            for (auto& comp : body->gameObject().components())
+                if (comp->hooks() & hook) return true;
+        return false;
+    };
+    // Nothing to tell: the contact points are not even gathered.
+    const unsigned hook = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
+    if (!listens(*a, hook) && !listens(*b, hook)) return;
     // The second side's contact points are the first side's with the normals turned.
     if (collisionDepth + 2 > collisions.size()) {
         collisions.push_back(std::make_unique<Collision2D>());
@@ -302,9 +314,9 @@ void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Col
     // The scratch lists are stacks: a callback may start a nested delivery.
     const size_t base = targets.size();
     auto collect = [&](GameObject& g) {
-        const Component* transform = &g.transform();  // has no contact hooks
+        const unsigned wanted = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
         for (auto& c : g.components())
-            if (c.get() != transform) targets.emplace_back(c.get());
+            if (c->hooks() & wanted) targets.emplace_back(c.get());
     };
     collect(go);
     Rigidbody2D* ownBody = self.attached_;
