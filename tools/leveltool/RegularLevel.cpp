@@ -264,6 +264,61 @@ void RegularLevel::Ceilings() {
                HangingBox(b - a, 1.5));
 }
 
+// The chapter's scene behind the level, at one time of day: the sky (the camera's colour,
+// which the picture's top matches) with clouds, hills whose ground reaches below the view's
+// bottom, and for the flipping hero a band of hanging rocks that slides by over the level.
+json RegularLevel::Background() const {
+    static constexpr const char* kSkies[] = {"DAWN", "DUSK", "NIGHT", "MOON"};
+    const int sky = std::clamp(chapter_.sky, 0, 3);
+    auto tile = [](int i) {
+        return json{{"name", "Tile" + std::to_string(i)},
+                    {"position", SceneWriter::Vec(10.0 * i, 0)},
+                    {"components", json::array({{{"type", "SpriteRenderer"}, {"sortingLayerName", "Background"}, {"sortingOrder", -2}}})}};
+    };
+    json tiles = json::array();
+    for (int i = 0; i < 4; ++i) tiles.push_back(tile(i));
+    const json clouds = {{"type", "BackgroundClouds"},
+                         {"CloudsDawn", {"Prefabs/Cloud_dawn_1", "Prefabs/Cloud_dawn_2"}},
+                         {"CloudsNight", {"Prefabs/Cloud_night_1", "Prefabs/Cloud_night_2"}},
+                         {"CloudsDusk", {"Prefabs/Cloud_dusk_1", "Prefabs/Cloud_dusk_2"}},
+                         {"MinHeight", 2.5},
+                         {"MaxHeight", 5.0},
+                         {"MinDistance", 8.0},
+                         {"MaxDistance", 16.0}};
+    json hills = {{"name", "Hills"},
+                  {"position", SceneWriter::Vec(-16, -5.5, 0)},
+                  {"components", json::array({{{"type", "BackgroundGroupScroller"},
+                                               {"ScrollOffset", 0.5},
+                                               {"TileSize", 10},
+                                               {"Tiles", {"backgrounds/hills_" + std::to_string(sky)}}},
+                                              clouds})},
+                  {"children", tiles}};
+    // One sun or moon, riding with the camera high in the sky.
+    static constexpr const char* kSkyLights[] = {"backgrounds/sun_dawn", "backgrounds/sun_dusk", "backgrounds/moon",
+                                                 "backgrounds/full_moon"};
+    const json light = {{"name", "SkyLight"},
+                        {"position", SceneWriter::Vec(sky % 2 ? 13 : 4, 3.3, 0)},
+                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", kSkyLights[sky]},
+                                                     {"sortingLayerName", "Background"}, {"sortingOrder", -1}}})}};
+    json children = json::array({hills, light});
+    if (hero_.style == Style::Flipper) {
+        auto rocks = [](const char* name, double y, double z) {
+            return json{{"name", name},
+                        {"position", SceneWriter::Vec(-12, y, z)},
+                        {"scale", SceneWriter::Vec(1.6, 1, 1)},
+                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/grapplo_rocks"},
+                                                     {"sortingLayerName", "Background"}, {"sortingOrder", 0}}})}};
+        };
+        children.push_back({{"name", "Rocks"},
+                            {"components", json::array({{{"type", "BackgroundParallaxGrapplo"}, {"MaxOffset", 12}}})},
+                            {"children", json::array({rocks("RocksFar", 4.6, 3), rocks("RocksNear", 4.2, 1.5)})}});
+    }
+    return {{"name", "Background"},
+            {"position", SceneWriter::Vec(0, 0, 30)},
+            {"components", json::array({{{"type", "BackgroundCameraChase"}}, {{"type", "BackgroundColour"}, {"Colour", kSkies[sky]}}})},
+            {"children", children}};
+}
+
 json RegularLevel::Build() {
     // The sound facade first: it is in charge before the level controller asks for its music.
     out_.Place("Prefabs/SoundManager", "SoundManager", 0, 0);
@@ -271,11 +326,7 @@ json RegularLevel::Build() {
     out_.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     // The level controller with the level camera under it; it makes the in-level displays.
     out_.Place("Prefabs/LevelController", "GameController", 0, 0);
-    // The sky darkens chapter by chapter.
-    static constexpr const char* kSkies[] = {"DAWN", "DUSK", "NIGHT", "MOON"};
-    json& sky = out_.Place("Prefabs/Background", "Background", 0, 0,
-                           json::array({{{"type", "BackgroundColour"}, {"Colour", kSkies[std::clamp(chapter_.sky, 0, 3)]}}}));
-    sky["position"] = SceneWriter::Vec(0, 0, 30);
+    out_.Add(Background());
     out_.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY);
     const int powerUps = std::max(chapter_.powerUps, tutorial_ ? 1 : 0);
     for (int k = 1; k <= powerUps; ++k) powerUpAt_.push_back(length_ * k / (powerUps + 1) - 10);

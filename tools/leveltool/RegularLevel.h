@@ -53,6 +53,7 @@ private:
     void CloseGround(double end);
     void Coin(double x, double y);
     void Ceilings();
+    nlohmann::json Background() const;
 
     const HeroDescription& hero_;
     const ChapterDescription& chapter_;
