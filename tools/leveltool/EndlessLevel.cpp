@@ -85,7 +85,7 @@ json EndlessLevel::Build() {
     out.Place("Prefabs/SoundManager", "SoundManager", 0, 0);  // in charge before the controller starts
     out.Add({{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}});
     out.Place("Prefabs/LevelControllerEndless", "GameController", 0, 0);
-    out.Place("Prefabs/BackgroundEndless", "Background", 0, 0)["position"] = SceneWriter::Vec(0, 0, 30);
+    out.Add(ChapterBackground(bonus_.sky, hero_.style == Style::Flipper, true));
     out.Place(hero_.heroTemplate, "Hero", 0, Heights::kHeroY, json::array({{{"type", hero_.controller}, {"Mode", "ENDLESS"}}}));
     out.Place(bonus_.villain, "Villain", 0, bonus_.villainY);
     json modules = json::array();

@@ -98,6 +98,7 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
             bd.difficulty = b.value("difficulty", 0.3);
             if (auto f = b.find("features"); f != b.end()) bd.features = Weights(*f, file);
             if (bd.modules < 3) Fail(file, bd.scene + ": an endless level needs at least three modules");
+            bd.sky = h.bonus.empty() ? 1 : 2;
             h.bonus.push_back(std::move(bd));
         }
     return h;

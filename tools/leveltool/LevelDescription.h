@@ -35,6 +35,7 @@ struct BonusDescription {
     double moduleWidth = 20;
     double difficulty = 0.3;
     std::map<std::string, double> features;
+    int sky = 1;  // the chapter it belongs to: the first bonus run is chapter 1's, the second chapter 2's
 };
 
 struct HeroDescription {

@@ -22,6 +22,63 @@ constexpr HazardPlace kAirHazards[] = {{"Moth", 1.1}, {"GreenCloud", 1.0}};
 
 } // namespace
 
+// The chapter's scene behind the level, at one time of day: the sky (the camera's colour,
+// which the picture's top matches) with clouds, hills whose ground reaches below the view's
+// bottom, and for the flipping hero a band of hanging rocks that slides by over a regular level.
+json ChapterBackground(int chapterSky, bool flipper, bool endless) {
+    static constexpr const char* kSkies[] = {"DAWN", "DUSK", "NIGHT", "MOON"};
+    const int sky = std::clamp(chapterSky, 0, 3);
+    auto tile = [](int i) {
+        return json{{"name", "Tile" + std::to_string(i)},
+                    {"position", SceneWriter::Vec(10.0 * i, 0)},
+                    {"components", json::array({{{"type", "SpriteRenderer"}, {"sortingLayerName", "Background"}, {"sortingOrder", -2}}})}};
+    };
+    json tiles = json::array();
+    for (int i = 0; i < 4; ++i) tiles.push_back(tile(i));
+    const json clouds = {{"type", endless ? "BackgroundCloudsEndless" : "BackgroundClouds"},
+                         {"CloudsDawn", {"Prefabs/Cloud_dawn_1", "Prefabs/Cloud_dawn_2"}},
+                         {"CloudsNight", {"Prefabs/Cloud_night_1", "Prefabs/Cloud_night_2"}},
+                         {"CloudsDusk", {"Prefabs/Cloud_dusk_1", "Prefabs/Cloud_dusk_2"}},
+                         {"MinHeight", 2.5},
+                         {"MaxHeight", 5.0},
+                         {"MinDistance", 8.0},
+                         {"MaxDistance", 16.0}};
+    json hills = {{"name", "Hills"},
+                  {"position", SceneWriter::Vec(-16, -5.5, 0)},
+                  {"components", json::array({{{"type", endless ? "BackgroundGroupScrollerEndless" : "BackgroundGroupScroller"},
+                                               {"ScrollOffset", 0.5},
+                                               {"TileSize", 10},
+                                               // (an endless layer never draws its last picture)
+                                               {"Tiles", json::array({"backgrounds/hills_" + std::to_string(sky),
+                                                                      "backgrounds/hills_" + std::to_string(sky)})}},
+                                              clouds})},
+                  {"children", tiles}};
+    // One sun or moon, riding with the camera high in the sky.
+    static constexpr const char* kSkyLights[] = {"backgrounds/sun_dawn", "backgrounds/sun_dusk", "backgrounds/moon",
+                                                 "backgrounds/full_moon"};
+    const json light = {{"name", "SkyLight"},
+                        {"position", SceneWriter::Vec(sky % 2 ? 13 : 4, 3.3, 0)},
+                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", kSkyLights[sky]},
+                                                     {"sortingLayerName", "Background"}, {"sortingOrder", -1}}})}};
+    json children = json::array({hills, light});
+    if (flipper && !endless) {  // the slide runs from the start to the stage-end sensor
+        auto rocks = [](const char* name, double y, double z) {
+            return json{{"name", name},
+                        {"position", SceneWriter::Vec(-12, y, z)},
+                        {"scale", SceneWriter::Vec(1.6, 1, 1)},
+                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/grapplo_rocks"},
+                                                     {"sortingLayerName", "Background"}, {"sortingOrder", 0}}})}};
+        };
+        children.push_back({{"name", "Rocks"},
+                            {"components", json::array({{{"type", "BackgroundParallaxGrapplo"}, {"MaxOffset", 12}}})},
+                            {"children", json::array({rocks("RocksFar", 4.6, 3), rocks("RocksNear", 4.2, 1.5)})}});
+    }
+    return {{"name", "Background"},
+            {"position", SceneWriter::Vec(0, 0, 30)},
+            {"components", json::array({{{"type", "BackgroundCameraChase"}}, {{"type", "BackgroundColour"}, {"Colour", kSkies[sky]}}})},
+            {"children", children}};
+}
+
 RegularLevel::RegularLevel(const HeroDescription& hero, const ChapterDescription& chapter, int levelInChapter,
                            std::uint64_t seed)
     : hero_(hero), chapter_(chapter), levelInChapter_(levelInChapter), rng_(seed) {
@@ -264,59 +321,8 @@ void RegularLevel::Ceilings() {
                HangingBox(b - a, 1.5));
 }
 
-// The chapter's scene behind the level, at one time of day: the sky (the camera's colour,
-// which the picture's top matches) with clouds, hills whose ground reaches below the view's
-// bottom, and for the flipping hero a band of hanging rocks that slides by over the level.
 json RegularLevel::Background() const {
-    static constexpr const char* kSkies[] = {"DAWN", "DUSK", "NIGHT", "MOON"};
-    const int sky = std::clamp(chapter_.sky, 0, 3);
-    auto tile = [](int i) {
-        return json{{"name", "Tile" + std::to_string(i)},
-                    {"position", SceneWriter::Vec(10.0 * i, 0)},
-                    {"components", json::array({{{"type", "SpriteRenderer"}, {"sortingLayerName", "Background"}, {"sortingOrder", -2}}})}};
-    };
-    json tiles = json::array();
-    for (int i = 0; i < 4; ++i) tiles.push_back(tile(i));
-    const json clouds = {{"type", "BackgroundClouds"},
-                         {"CloudsDawn", {"Prefabs/Cloud_dawn_1", "Prefabs/Cloud_dawn_2"}},
-                         {"CloudsNight", {"Prefabs/Cloud_night_1", "Prefabs/Cloud_night_2"}},
-                         {"CloudsDusk", {"Prefabs/Cloud_dusk_1", "Prefabs/Cloud_dusk_2"}},
-                         {"MinHeight", 2.5},
-                         {"MaxHeight", 5.0},
-                         {"MinDistance", 8.0},
-                         {"MaxDistance", 16.0}};
-    json hills = {{"name", "Hills"},
-                  {"position", SceneWriter::Vec(-16, -5.5, 0)},
-                  {"components", json::array({{{"type", "BackgroundGroupScroller"},
-                                               {"ScrollOffset", 0.5},
-                                               {"TileSize", 10},
-                                               {"Tiles", {"backgrounds/hills_" + std::to_string(sky)}}},
-                                              clouds})},
-                  {"children", tiles}};
-    // One sun or moon, riding with the camera high in the sky.
-    static constexpr const char* kSkyLights[] = {"backgrounds/sun_dawn", "backgrounds/sun_dusk", "backgrounds/moon",
-                                                 "backgrounds/full_moon"};
-    const json light = {{"name", "SkyLight"},
-                        {"position", SceneWriter::Vec(sky % 2 ? 13 : 4, 3.3, 0)},
-                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", kSkyLights[sky]},
-                                                     {"sortingLayerName", "Background"}, {"sortingOrder", -1}}})}};
-    json children = json::array({hills, light});
-    if (hero_.style == Style::Flipper) {
-        auto rocks = [](const char* name, double y, double z) {
-            return json{{"name", name},
-                        {"position", SceneWriter::Vec(-12, y, z)},
-                        {"scale", SceneWriter::Vec(1.6, 1, 1)},
-                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/grapplo_rocks"},
-                                                     {"sortingLayerName", "Background"}, {"sortingOrder", 0}}})}};
-        };
-        children.push_back({{"name", "Rocks"},
-                            {"components", json::array({{{"type", "BackgroundParallaxGrapplo"}, {"MaxOffset", 12}}})},
-                            {"children", json::array({rocks("RocksFar", 4.6, 3), rocks("RocksNear", 4.2, 1.5)})}});
-    }
-    return {{"name", "Background"},
-            {"position", SceneWriter::Vec(0, 0, 30)},
-            {"components", json::array({{{"type", "BackgroundCameraChase"}}, {{"type", "BackgroundColour"}, {"Colour", kSkies[sky]}}})},
-            {"children", children}};
+    return ChapterBackground(chapter_.sky, hero_.style == Style::Flipper, false);
 }
 
 json RegularLevel::Build() {

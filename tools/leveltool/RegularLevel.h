@@ -25,6 +25,9 @@ struct Heights {
     static constexpr double kGroundDepth = 6;    // down past the bottom edge of the view
 };
 
+// The scene behind a level of chapter `sky` (0 to 3), the same for the chapter's bonus run.
+nlohmann::json ChapterBackground(int sky, bool flipper, bool endless);
+
 // One regular level: ground with gaps, platforms, coins, one amulet, power-ups, the hero's
 // own objects, hazards and enemies of its chapter, checkpoints and the stage-end sensor.
 class RegularLevel {
