@@ -51,8 +51,9 @@ void Animator::Reset() {
 // reset) keeps the values first seen, so the rest stays the template's look.
 void Animator::Bind() {
     const auto& targets = controller->targets();
-    const bool keep = bindings_.size() == targets.size();
+    const bool keep = boundFor_ == controller.get() && bindings_.size() == targets.size();
     if (!keep) bindings_.assign(targets.size(), Binding{});
+    boundFor_ = controller.get();
     blend_.assign(targets.size(), Value{});
     layerValue_ = fadeValue_ = blend_;
     for (std::size_t i = 0; i < targets.size(); ++i) {

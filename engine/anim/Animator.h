@@ -109,6 +109,7 @@ private:
     bool WarnOnce(const std::string& key, const std::string& line) const;
 
     const AnimatorController* readyFor_ = nullptr;
+    const AnimatorController* boundFor_ = nullptr;  // the controller bindings_ were made for
     bool resetOnEnable_ = false;
     std::vector<float> params_;
     std::vector<LayerState> layers_;
