@@ -68,7 +68,6 @@ private:
     b2Body* ownBody_ = nullptr;         // for a collider without a Rigidbody2D
     Rigidbody2D* attached_ = nullptr;
     Vector3 builtScale_{1, 1, 1};
-    std::uint64_t syncedAt_ = 0;  // Transform::Epoch() when the pose was last compared
     Vector2 lastPosition_;
     float lastAngle_ = 0;
     bool pending_ = false;

@@ -130,7 +130,8 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
     Transform& t = c.transform();
     Vector3 scale = t.lossyScale();
     c.builtScale_ = scale;
-    c.syncedAt_ = 0;
+    if (c.listIndex_ >= 0 && static_cast<size_t>(c.listIndex_) < colliderPoses.size())
+        colliderPoses[static_cast<size_t>(c.listIndex_)].syncedAt = 0;
     Frame frame;
     frame.scale = {scale.x, scale.y};
     b2Body* body = nullptr;
@@ -255,12 +256,14 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         rb->lastAngle_ = angle;
     }
     const std::uint64_t epoch = Transform::Epoch();
-    for (Collider2D* c : colliders) {
-        if (c->pending_) continue;
-        Transform& t = c->gameObject().transform();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        PoseWatch& watch = colliderPoses[i];
         // Nothing on its chain was set since the last look: the pose is as it was then.
-        if (!t.ChangedSince(c->syncedAt_)) continue;
-        c->syncedAt_ = epoch;
+        if (!watch.transform->ChangedSince(watch.syncedAt)) continue;
+        Collider2D* c = colliders[i];
+        if (c->pending_) continue;
+        watch.syncedAt = epoch;
+        Transform& t = c->gameObject().transform();
         Vector3 s = ScaleOf(t);
         if (s.x != c->builtScale_.x || s.y != c->builtScale_.y) {
             MarkPending(*c);

@@ -64,12 +64,19 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     c.world_ = this;
     c.registered_ = true;
     impl_->Insert(impl_->colliders, &c);
+    impl_->colliderPoses.push_back({&c.gameObject().transform(), 0});
     impl_->MarkPending(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c, bool quiet) {
     if (!c.registered_) return;
     c.registered_ = false;
+    if (const int i = c.listIndex_; i >= 0 && i < static_cast<int>(impl_->colliders.size()) &&
+                                    impl_->colliders[static_cast<size_t>(i)] == &c) {
+        auto& poses = impl_->colliderPoses;
+        poses[static_cast<size_t>(i)] = poses.back();
+        poses.pop_back();
+    }
     impl_->Erase(impl_->colliders, &c);
     if (c.pending_) {
         auto& p = impl_->pendingColliders;

@@ -122,6 +122,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world;
     std::array<std::uint32_t, 32> collides{};
     std::vector<Collider2D*> colliders;  // registered (built or pending)
+    // Beside each registered collider (same index): its transform and Transform::Epoch() when
+    // its pose was last compared, packed so the pass before a step reads little memory.
+    struct PoseWatch {
+        const Transform* transform;
+        std::uint64_t syncedAt;
+    };
+    std::vector<PoseWatch> colliderPoses;
     std::vector<Rigidbody2D*> bodies;    // registered (built or pending)
     std::vector<Collider2D*> pendingColliders;
     std::vector<Rigidbody2D*> pendingBodies;
