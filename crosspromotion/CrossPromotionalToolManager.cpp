@@ -1,4 +1,5 @@
 #include "crosspromotion/CrossPromotionalToolManager.h"
+#include "engine/core/Json.h"
 
 #include <filesystem>
 #include <optional>
@@ -69,13 +70,22 @@ void CrossPromotionalToolManager::ReadSettings() {
                    "; the page is shown from its offline copy");
         return;
     }
-    auto settings = nlohmann::json::parse(asset->text, nullptr, false);
+    auto settings = engine::ParseJson(asset->text);
     if (!settings.is_object()) {
         Log::Error(std::string("Cross-promotion settings unreadable: Resources/") + SETTINGS_RESOURCE);
         return;
     }
-    BaseServerURL = settings.value("BaseServerURL", std::string());
-    _appIdentifier = settings.value("AppIdentifier", std::string());
+    // A field of the wrong type is logged and left empty; the rest is still read.
+    auto text = [&](const char* key) -> std::string {
+        auto it = settings.find(key);
+        if (it == settings.end() || it->is_null()) return {};
+        if (it->is_string()) return it->get<std::string>();
+        Log::Error(std::string("Cross-promotion settings: \"") + key + "\" is not a text in Resources/" +
+                   SETTINGS_RESOURCE + "; it is left empty");
+        return {};
+    };
+    BaseServerURL = text("BaseServerURL");
+    _appIdentifier = text("AppIdentifier");
 }
 
 void CrossPromotionalToolManager::Update() {
@@ -121,6 +131,14 @@ bool CrossPromotionalToolManager::Showing() const { return CrossPromotionalWebVi
 void CrossPromotionalToolManager::CheckIfOffline(OfflineCallback callback) { StartCoroutine(Probe(std::move(callback))); }
 
 engine::Coroutine CrossPromotionalToolManager::Probe(OfflineCallback callback) {
+    // No page server is set (or only a placeholder): nothing leaves the machine, and the
+    // offline copy is shown.
+    if (engine::platform::IsPlaceholderAddress(BaseServerURL)) {
+        Log::Info("Cross-promotion: no page server is set (" + (BaseServerURL.empty() ? std::string("empty") : BaseServerURL) +
+                  "); the offline copy is shown");
+        if (callback) callback(false, false);
+        co_return;
+    }
     auto answer = std::make_shared<std::optional<engine::platform::HttpResult>>();
     Platform::Http().Get(GetWebviewURL(), ProbeTimeoutSeconds,
                          [answer](const engine::platform::HttpResult& r) { *answer = r; });

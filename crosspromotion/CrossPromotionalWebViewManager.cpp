@@ -131,7 +131,7 @@ void CrossPromotionalWebViewManager::CheckedIfOffline(bool online, bool emptyPag
     if (online) {
         CrossPromotionalToolManager* tool = CrossPromotionalToolManager::Instance();
         address = URL + "?bundle=" + (tool ? tool->GetMyBundleID(true) : std::string()) +
-                  "&locale=" + Platform::Android().GetLanguage() + "&platform=" + PlatformQueryName(_platform);
+                  "&locale=" + PromoPageText::EscapeQueryValue(Platform::Android().GetLanguage()) + "&platform=" + PlatformQueryName(_platform);
     } else {
         address = OfflinePagePath();
     }

@@ -1,5 +1,7 @@
 #include "crosspromotion/PromoPageText.h"
 
+#include <cctype>
+
 namespace Orvex::CrossPromotion::PromoPageText {
 namespace {
 
@@ -51,11 +53,27 @@ PageMessage ParseMessage(std::string_view message) {
 }
 
 std::string NormaliseLink(std::string link) {
+    std::string decoded = UrlDecode(link);
     bool hasScheme = false;
     for (std::string_view scheme : {"http://", "https://", "market://", "amzn://"})
-        hasScheme = hasScheme || link.find(scheme) != std::string::npos;
-    if (!hasScheme) link = "http://" + link;
-    return UrlDecode(link);
+        hasScheme = hasScheme || link.find(scheme) != std::string::npos || decoded.find(scheme) != std::string::npos;
+    if (!hasScheme) decoded = "http://" + decoded;
+    return decoded;
+}
+
+std::string EscapeQueryValue(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
 }
 
 std::string UrlDecode(std::string_view text) {

@@ -25,7 +25,8 @@ PageMessage ParseMessage(std::string_view message);
 inline constexpr std::size_t kMaxMessageBytes = 8192;
 
 // The link as the page hands it over: "http://" put in front when none of "http://",
-// "https://", "market://" and "amzn://" occurs in it, then percent escapes decoded.
+// "https://", "market://" and "amzn://" occurs in it (before or after decoding, so an
+// escaped scheme such as "%68ttp://" is not doubled), then percent escapes decoded.
 std::string NormaliseLink(std::string link);
 
 // Percent escapes decoded byte for byte (so UTF-8 sequences come out whole); "+" is kept;
@@ -34,6 +35,10 @@ std::string UrlDecode(std::string_view text);
 
 // True when the text holds a control character (below 0x20, or 0x7f).
 bool HasControlCharacters(std::string_view text);
+
+// Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as a percent
+// escape: a value placed in a query string.
+std::string EscapeQueryValue(std::string_view text);
 
 // Every space as "%20".
 std::string EscapeSpaces(std::string_view text);

@@ -132,6 +132,7 @@ void Console::Run(const std::string& commandLine) {
     {
         std::lock_guard lock(console.m_lock);
         console.m_history.push_front(commandLine);
+        if (console.m_history.size() > MAX_HISTORY) console.m_history.pop_back();
     }
     console.m_commands.Run(commandLine);
 }
@@ -160,13 +161,24 @@ void Console::Update() {
 void Console::Log(std::string entry) {
     Console& console = Instance();
     std::lock_guard lock(console.m_lock);
+    // Bounded: a long run logs without end. The oldest entries go first.
+    if (entry.size() > MAX_OUTPUT_BYTES / 4) {
+        entry.resize(MAX_OUTPUT_BYTES / 4);
+        entry += "...";
+    }
+    console.m_outputBytes += entry.size();
     console.m_output.push_back(std::move(entry));
+    while (console.m_output.size() > MAX_OUTPUT_ENTRIES || console.m_outputBytes > MAX_OUTPUT_BYTES) {
+        console.m_outputBytes -= console.m_output.front().size();
+        console.m_output.pop_front();
+    }
 }
 
 void Console::Clear() {
     Console& console = Instance();
     std::lock_guard lock(console.m_lock);
     console.m_output.clear();
+    console.m_outputBytes = 0;
 }
 
 std::string Console::Output() {

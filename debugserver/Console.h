@@ -21,6 +21,10 @@ class RequestContext;
 class Console {
 public:
     static constexpr const char* COMMAND_OUTPUT_PREFIX = "> ";
+    // The output and the history are kept within these bounds, oldest entries dropped first.
+    static constexpr std::size_t MAX_OUTPUT_ENTRIES = 5000;
+    static constexpr std::size_t MAX_OUTPUT_BYTES = 1024 * 1024;
+    static constexpr std::size_t MAX_HISTORY = 200;
 
     static Console& Instance();
 
@@ -58,7 +62,8 @@ private:
     void AddBuiltIns();
 
     CommandTree m_commands;
-    std::vector<std::string> m_output;
+    std::deque<std::string> m_output;
+    std::size_t m_outputBytes = 0;
     std::deque<std::string> m_history;
     std::deque<QueuedCommand> m_commandQueue;
     mutable std::mutex m_lock;

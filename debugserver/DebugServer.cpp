@@ -1,11 +1,16 @@
 #include "debugserver/DebugServer.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <future>
+#include <random>
 
 #include "debugserver/Console.h"
 #include "debugserver/Heirarchy.h"
 #include "debugserver/LocalAddress.h"
 #include "debugserver/RequestContext.h"
+#include "debugserver/RequestGuard.h"
 #include "debugserver/ResponseExtension.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -47,6 +52,11 @@ void DebugServer::Setup() {
     _startTime = engine::Time::realtimeSinceStartup();
     mainThread = std::this_thread::get_id();
     fileRoot = engine::Paths::StreamingAssetsDir() / "DebugServer";
+    if (!IsLoopbackHost(BindAddress) && AccessToken.empty()) {
+        AccessToken = RandomToken();
+        engine::Log::Warning("DebugServer: bound to " + BindAddress + "; requests need the token " + AccessToken +
+                             " (open the page with ?token=" + AccessToken + ")");
+    }
     BuildRoutes();  // before the first request can arrive
     if (!StartListening()) {
         engine::Log::Error("DebugServer: could not listen on " + BindAddress + ":" + std::to_string(Port));
@@ -60,19 +70,22 @@ void DebugServer::Setup() {
 void DebugServer::BuildRoutes() {
     registeredRoutes.clear();
     const std::string methods = "(GET|HEAD)";
+    // Routes that change the game's state answer POST only: a page of another site can
+    // make a browser send a GET (an image, a link) without asking.
+    const std::string changing = "^POST$";
     auto own = [this](void (DebugServer::*handler)(RequestContext&)) {
         return [this, handler](RequestContext& context) { (this->*handler)(context); };
     };
     using Route = void (*)(RequestContext&);
     registeredRoutes.emplace_back("^/console/out$", methods, true, static_cast<Route>(&Console::Output));
-    registeredRoutes.emplace_back("^/console/run$", methods, true, static_cast<Route>(&Console::Run));
+    registeredRoutes.emplace_back("^/console/run$", changing, true, static_cast<Route>(&Console::Run));
     registeredRoutes.emplace_back("^/console/commandHistory$", methods, true, static_cast<Route>(&Console::History));
     registeredRoutes.emplace_back("^/console/complete$", methods, true, static_cast<Route>(&Console::Complete));
     registeredRoutes.emplace_back("^/project/info$", methods, true, own(&DebugServer::Info));
     registeredRoutes.emplace_back("^/project/tick$", methods, true, own(&DebugServer::Tick));
     registeredRoutes.emplace_back("^/heirarchy/out$", methods, true, own(&DebugServer::UpdateHeirarchy));
     registeredRoutes.emplace_back("^/debugButtons/getFunctions$", methods, true, own(&DebugServer::GetAllFunctions));
-    registeredRoutes.emplace_back("^/debugButtons/callFunction$", methods, true, own(&DebugServer::CallFunction));
+    registeredRoutes.emplace_back("^/debugButtons/callFunction$", changing, true, own(&DebugServer::CallFunction));
 
     std::string extensions = "(";
     for (std::size_t i = 0; i < fileTypes().size(); ++i) extensions += (i ? "|" : "") + fileTypes()[i].first;
@@ -168,7 +181,27 @@ void DebugServer::SetAccepting(bool accepting) {
 
 void DebugServer::OnListenerRequest(const engine::platform::HttpRequestIn& in, engine::platform::HttpResponseOut& out) {
     RequestContext context(in, out);
+    const bool staticFile = context.path.find('.') != std::string::npos;
+    if (std::string why = RefusalOf(in, staticFile); !why.empty()) {
+        engine::Log::Warning("DebugServer: refused " + in.method + " " + in.path + ": " + why);
+        out = engine::platform::HttpResponseOut{403, "text/plain", {}, ""};
+        return;
+    }
     HandleRequest(context);
+}
+
+std::string DebugServer::RandomToken() {
+    std::random_device device;
+    static const char hex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 32; ++i) token += hex[device() % 16];
+    return token;
+}
+
+bool DebugServer::IsLoopbackHost(const std::string& hostHeader) { return RequestGuard::IsLoopbackHost(hostHeader); }
+
+std::string DebugServer::RefusalOf(const engine::platform::HttpRequestIn& in, bool staticFile) const {
+    return RequestGuard::RefusalOf(in, BindAddress, AccessToken, staticFile);
 }
 
 void DebugServer::HandleOneQueued() {

@@ -40,6 +40,15 @@ public:
     bool RegisterLogCallback = true;
     // Loopback unless a developer opens it wider (for example "0.0.0.0" to reach a device).
     std::string BindAddress = "127.0.0.1";
+    // Needed (header "X-Debug-Token" or query "token") by every route but the static pages
+    // when the server is bound to another address than loopback; made at random by Setup
+    // and logged when left empty.
+    std::string AccessToken;
+
+    // Why a request is refused (empty when it is accepted): on loopback only loopback Host
+    // names; an Origin other than the request's own host; elsewhere, no or a wrong token.
+    std::string RefusalOf(const engine::platform::HttpRequestIn& in, bool staticFile) const;
+    static bool IsLoopbackHost(const std::string& hostHeader);
 
     DebugServer();
     ~DebugServer() override;
@@ -86,6 +95,7 @@ private:
 
     void BuildRoutes();
     bool StartListening();
+    static std::string RandomToken();
     void StopListening();
     void OnListenerRequest(const engine::platform::HttpRequestIn& in, engine::platform::HttpResponseOut& out);
     void HandleOneQueued();

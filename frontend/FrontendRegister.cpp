@@ -65,7 +65,10 @@ void RegisterButtons() {
         .Field("answerText", &parentalAnswerButton::answerText)
         .Field("pGate", &parentalAnswerButton::pGate)
         .Method("setAnswer", &parentalAnswerButton::setAnswer);
-    Type<AgeGateButton>("AgeGateButton").Base<CommonButton>().Field("DOBTemplate", &AgeGateButton::DOBTemplate);
+    Type<AgeGateButton>("AgeGateButton")
+        .Base<CommonButton>()
+        .Field("DOBTemplate", &AgeGateButton::DOBTemplate)
+        .Field("notAvailable", &AgeGateButton::notAvailable);
     Type<KidsSafeButton>("KidsSafeButton").Base<AgeGateButton>();
     Type<PrivacyButton>("PrivacyButton").Base<AgeGateButton>();
     Type<MoreAppsButton>("MoreAppsButton")

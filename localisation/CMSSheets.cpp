@@ -1,4 +1,5 @@
 #include "localisation/CMSSheets.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Decoders.h"
 #include "engine/core/Log.h"
@@ -49,16 +50,25 @@ std::string BrackenfoldCMSObjectBase::ToString() const {
 void RegisterCMSSheets() {
     engine::assets::Decoders::Register<BrackenfoldCMSObjectBase>(
         {".json"}, [](const engine::assets::DecodeInput& in) -> std::shared_ptr<BrackenfoldCMSObjectBase> {
-            auto j = nlohmann::json::parse(in.bytes.begin(), in.bytes.end(), nullptr, false);
+            auto j = engine::ParseJson(std::string_view(in.bytes.data(), in.bytes.size()));
             if (j.is_discarded() || !j.is_object()) {
                 engine::Log::Error(in.name + ": text sheet is not valid JSON");
                 return nullptr;
             }
+            // A field of the wrong type is logged and read as empty; it never stops the load.
+            auto text = [&](const nlohmann::json& object, const char* key) -> std::string {
+                auto it = object.find(key);
+                if (it == object.end() || it->is_null()) return {};
+                if (it->is_string()) return it->get<std::string>();
+                engine::Log::Error(in.name + ": \"" + key + "\" is not a text; read as empty");
+                return {};
+            };
+            const std::string sheetName = text(j, "SheetName");
             std::shared_ptr<BrackenfoldCMSObjectBase> sheet;
-            if (j.value("SheetName", "") == "SupportedLangs") sheet = std::make_shared<SupportedLangs>();
+            if (sheetName == "SupportedLangs") sheet = std::make_shared<SupportedLangs>();
             else sheet = std::make_shared<Copy>();
-            sheet->SheetName = j.value("SheetName", "");
-            sheet->WorksheetName = j.value("WorksheetName", "");
+            sheet->SheetName = sheetName;
+            sheet->WorksheetName = text(j, "WorksheetName");
             auto rows = j.find("dataArray");
             if (rows == j.end() || !rows->is_array()) return sheet;  // a sheet without rows
             for (const auto& r : *rows) {
@@ -67,10 +77,7 @@ void RegisterCMSSheets() {
                     continue;
                 }
                 BrackenfoldCMSObjectBase::Row row;
-                for (const auto& p : sheet->Properties()) {
-                    auto v = r.find(p);
-                    row[p] = v != r.end() && v->is_string() ? v->get<std::string>() : std::string();
-                }
+                for (const auto& p : sheet->Properties()) row[p] = text(r, p.c_str());
                 sheet->dataArray.push_back(std::move(row));
             }
             return sheet;

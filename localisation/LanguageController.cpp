@@ -1,4 +1,5 @@
 #include "localisation/LanguageController.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -125,29 +126,47 @@ void LanguageController::LoadTable(const std::string& assetPath) {
         return;
     }
     engine::Log::Info(asset->text);
-    const auto doc = nlohmann::json::parse(asset->text, nullptr, false);
+    const auto doc = engine::ParseJson(asset->text);
     if (!doc.is_object()) {
         engine::Log::Error("The language table " + assetPath + " is not a JSON object; texts, fonts and images are empty");
         return;
     }
+    // Wrong-typed parts are logged and skipped one by one; every valid entry is kept.
     auto member = [&](const char* key) -> const nlohmann::json* {
         auto it = doc.find(key);
-        return it != doc.end() && it->is_object() ? &*it : nullptr;
+        if (it == doc.end()) return nullptr;
+        if (it->is_object()) return &*it;
+        engine::Log::Error("The language table " + assetPath + ": \"" + key + "\" is not an object; it is skipped");
+        return nullptr;
     };
-    auto str = [](const nlohmann::json& j, const char* key) {
+    int skipped = 0;
+    auto str = [&](const nlohmann::json& j, const char* key) {
         auto it = j.find(key);
-        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+        if (it == j.end() || it->is_null()) return std::string();
+        if (it->is_string()) return it->get<std::string>();
+        ++skipped;
+        return std::string();
     };
     if (const auto* t = member("texts"))
-        for (const auto& [id, entry] : t->items())
+        for (const auto& [id, entry] : t->items()) {
             if (entry.is_object()) (*texts)[id] = TextCopyData{str(entry, "text"), str(entry, "font")};
+            else if (entry.is_string()) (*texts)[id] = TextCopyData{entry.get<std::string>(), std::string()};
+            else ++skipped;
+        }
     // Faces are the engine's named system fonts: a table's font is kept by name.
     if (const auto* f = member("fonts"))
-        for (const auto& [id, file] : f->items())
+        for (const auto& [id, file] : f->items()) {
             if (file.is_string()) (*fonts)[id] = file.get<std::string>();
+            else ++skipped;
+        }
     if (const auto* i = member("images"))
-        for (const auto& [id, file] : i->items())
+        for (const auto& [id, file] : i->items()) {
             if (file.is_string()) (*images)[id] = file.get<std::string>();
+            else ++skipped;
+        }
+    if (skipped > 0)
+        engine::Log::Error("The language table " + assetPath + " has " + std::to_string(skipped) +
+                           " entries of the wrong type; they are skipped");
 }
 
 std::optional<TextCopyData> LanguageController::GetText(const std::string& id) {

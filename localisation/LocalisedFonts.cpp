@@ -1,4 +1,5 @@
 #include "localisation/LocalisedFonts.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Decoders.h"
 #include "engine/assets/Resources.h"
@@ -39,7 +40,7 @@ const LocalisedFontSet& LocalisedFontAssets::GetFont(const std::string& language
 }
 
 std::shared_ptr<LocalisedFontAssets> LocalisedFontAssets::Parse(const std::string& text, const std::string& name) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = engine::ParseJson(text);
     if (!doc.is_object()) {
         engine::Log::Error(name + ": the localised fonts are not a JSON object");
         return nullptr;

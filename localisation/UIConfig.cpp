@@ -1,4 +1,5 @@
 #include "localisation/UIConfig.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Decoders.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,7 @@ TextFontData ReadPair(const nlohmann::json& doc, const char* key) {
 } // namespace
 
 std::shared_ptr<UIConfig> UIConfig::Parse(const std::string& text, const std::string& name) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = engine::ParseJson(text);
     if (!doc.is_object()) {
         engine::Log::Error(name + ": the interface font presets are not a JSON object");
         return nullptr;

@@ -1,4 +1,5 @@
 #include "monetisation/MonetisationJson.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/Log.h"
 
@@ -14,7 +15,8 @@ using nlohmann::ordered_json;
 // Reads the fields of one JSON object into a record, logging values of the wrong type.
 class FieldReader {
 public:
-    FieldReader(const json& object, std::string_view context) : object_(object), context_(context) {}
+    FieldReader(const json& object, std::string_view context, int* repairs)
+        : object_(object), context_(context), repairs_(repairs) {}
 
     void Read(const char* key, int& field) const {
         const json* value = Find(key);
@@ -66,7 +68,7 @@ public:
                 continue;
             }
             T record;
-            readItem(FieldReader(item, context_), record);
+            readItem(FieldReader(item, context_, repairs_), record);
             list.push_back(std::move(record));
         }
     }
@@ -78,12 +80,14 @@ private:
     }
 
     void WrongType(const char* key, const char* expected) const {
+        if (repairs_) ++*repairs_;
         engine::Log::Warning("[MM] " + std::string(context_) + ": \"" + key + "\" is not " + expected +
                              "; its default is kept");
     }
 
     const json& object_;
     std::string_view context_;
+    int* repairs_;
 };
 
 void ReadTrigger(const FieldReader& r, MonetisationTrigger& t) {
@@ -118,7 +122,7 @@ void ReadText(const FieldReader& r, MM_LocalisedText& t) {
 }
 
 std::optional<json> ParseObject(std::string_view text) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    json root = engine::ParseJson(text);
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     return root;
 }
@@ -129,10 +133,11 @@ std::string Dump(const ordered_json& root) {
 
 } // namespace
 
-std::optional<MonetisationConfig> ParseMonetisationConfig(std::string_view text, std::string_view context) {
+std::optional<MonetisationConfig> ParseMonetisationConfig(std::string_view text, std::string_view context,
+                                                          int* repairs) {
     const auto root = ParseObject(text);
     if (!root) return std::nullopt;
-    const FieldReader r(*root, context);
+    const FieldReader r(*root, context, repairs);
     MonetisationConfig c;
     r.Read("CampaignID", c.CampaignID);
     r.Read("TestGroupActive", c.TestGroupActive);
@@ -144,10 +149,11 @@ std::optional<MonetisationConfig> ParseMonetisationConfig(std::string_view text,
     return c;
 }
 
-std::optional<MonetisationSettings> ParseMonetisationSettings(std::string_view text, std::string_view context) {
+std::optional<MonetisationSettings> ParseMonetisationSettings(std::string_view text, std::string_view context,
+                                                              int* repairs) {
     const auto root = ParseObject(text);
     if (!root) return std::nullopt;
-    const FieldReader r(*root, context);
+    const FieldReader r(*root, context, repairs);
     MonetisationSettings s;
     r.Read("DateTimeOfLastChecked", s.DateTimeOfLastChecked);
     r.Read("DateTimeOfLastGroupAssignment", s.DateTimeOfLastGroupAssignment);

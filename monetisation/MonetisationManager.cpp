@@ -26,20 +26,24 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
-// A stored file that cannot be read is moved aside so it can be looked at, and never
-// silently replaced.
+// A stored file that cannot be read is moved aside under a fresh name, so it can be
+// looked at and an earlier one is never replaced.
 void KeepAside(const fs::path& path, const char* relative) {
-    fs::path backup = path;
-    backup += ".bak";
-    std::error_code ec;
-    fs::rename(path, backup, ec);
-    if (ec) {
-        Log::Error(std::string("[MM] ") + relative + " cannot be read and could not be kept aside (" + ec.message() +
-                   "); defaults are used");
+    const std::optional<fs::path> backup = engine::MoveAside(path, ".bak");
+    if (!backup) {
+        Log::Error(std::string("[MM] ") + relative + " cannot be read and could not be kept aside; defaults are used");
         return;
     }
-    Log::Error(std::string("[MM] ") + relative + " cannot be read; kept as " + backup.filename().string() +
+    Log::Error(std::string("[MM] ") + relative + " cannot be read; kept as " + backup->filename().string() +
                ", defaults are used");
+}
+
+// A file read with values of the wrong type is about to be written back mended: the
+// original is copied aside first.
+void KeepOriginal(const fs::path& path, const std::string& text, const char* relative) {
+    const std::optional<fs::path> backup = engine::KeepCopyAside(path, text, ".bak");
+    Log::Warning(std::string("[MM] ") + relative + " had values of the wrong type; " +
+                 (backup ? "the original is kept as " + backup->filename().string() : std::string("no copy could be kept")));
 }
 
 std::optional<std::string> ReadShippedDefaultConfig() {
@@ -152,8 +156,11 @@ void MonetisationManager::LoadLocalSettings() {
     const fs::path path = LocalSettingsPath();
     std::optional<MonetisationSettings> stored;
     if (Exists(path)) {
-        if (auto text = engine::ReadFile(path)) stored = ParseMonetisationSettings(*text, LOCAL_SETTINGS_PATH);
+        int repairs = 0;
+        std::optional<std::string> text = engine::ReadFile(path);
+        if (text) stored = ParseMonetisationSettings(*text, LOCAL_SETTINGS_PATH, &repairs);
         if (!stored) KeepAside(path, LOCAL_SETTINGS_PATH);
+        else if (repairs > 0) KeepOriginal(path, *text, LOCAL_SETTINGS_PATH);
     }
     if (stored) {
         _settings = std::move(*stored);
@@ -170,8 +177,11 @@ void MonetisationManager::LoadLocallyStoredConfig() {
     std::optional<MonetisationConfig> stored;
     if (Exists(path)) {
         DebugLog("[MM] LoadLocallyStoredConfig");
-        if (auto text = engine::ReadFile(path)) stored = ParseMonetisationConfig(*text, LOCAL_CONFIG_PATH);
+        int repairs = 0;
+        std::optional<std::string> text = engine::ReadFile(path);
+        if (text) stored = ParseMonetisationConfig(*text, LOCAL_CONFIG_PATH, &repairs);
         if (!stored) KeepAside(path, LOCAL_CONFIG_PATH);
+        else if (repairs > 0) KeepOriginal(path, *text, LOCAL_CONFIG_PATH);
     }
     if (stored) _config = std::move(*stored);
     else InstallDefaultConfig();

@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
-dir="$("$root/scripts/build.sh" release)"
+dir="$("$root/scripts/build.sh" game)"
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ ! " ${args[*]} " =~ " --headless " ]]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless." >&2

@@ -1,4 +1,5 @@
 #include "engine/anim/Register.h"
+#include "engine/core/Json.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/RenderHooks.h"
@@ -11,7 +12,7 @@ namespace {
 
 template <class T>
 std::shared_ptr<T> Decode(const assets::DecodeInput& in, const char* what) {
-    auto j = nlohmann::json::parse(in.bytes.begin(), in.bytes.end(), nullptr, false);
+    auto j = engine::ParseJson(std::string_view(in.bytes.data(), in.bytes.size()));
     if (j.is_discarded()) {
         Log::Error(std::string(what) + " '" + in.name + "': not valid JSON");
         return nullptr;

@@ -83,6 +83,8 @@ App::App(AppConfig config) : config_(std::move(config)) {
     Paths::SetAppName(config_.appName);
     Paths::SetAssetsDir(config_.assetsDir.empty() ? ExecutableDir() / "assets" : fs::path(config_.assetsDir));
     if (!config_.dataDir.empty()) Paths::SetPersistentDataDir(config_.dataDir);
+    // Saves cut short by a crash or a kill leave their temporary files behind.
+    RemoveLeftoverTempFiles(Paths::PersistentDataDir());
     ProjectSettings::Get().Load((Paths::AssetsDir() / "ProjectSettings.json").string());
     assets::RegisterCoreAssets();
     Random::InitState(config_.seed);

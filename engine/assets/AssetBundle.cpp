@@ -69,6 +69,7 @@ void AssetBundle::Unload() {
     if (archive_) zip_discard(archive_);
     archive_ = nullptr;
     loaded_.clear();
+    failed_.clear();
 }
 
 std::optional<std::vector<char>> AssetBundle::ReadEntry(std::string_view entryName) {
@@ -81,6 +82,15 @@ std::optional<std::vector<char>> AssetBundle::ReadEntry(std::string_view entryNa
 }
 
 std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
+    // A small damaged or hostile bundle may declare or inflate to gigabytes: refuse both.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0, &st) == 0 &&
+        (st.valid & ZIP_STAT_SIZE) && st.size > MAX_ENTRY_BYTES) {
+        Log::Error("Asset bundle " + name_ + ": " + entries_[entry] + " is too large (" + std::to_string(st.size) +
+                   " bytes); not loaded");
+        return std::nullopt;
+    }
     zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0);
     if (!in) {
         Log::Error("Asset bundle " + name_ + ": cannot read " + entries_[entry] + ": " + zip_strerror(archive_));
@@ -90,9 +100,17 @@ std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
     std::vector<char> bytes;
     char chunk[65536];
     zip_int64_t n = 0;
-    while ((n = zip_fread(in, chunk, sizeof(chunk))) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    bool failed = n < 0;
-    std::string why = failed ? zip_file_strerror(in) : "";
+    bool tooLarge = false;
+    while ((n = zip_fread(in, chunk, sizeof(chunk))) > 0) {
+        if (bytes.size() + static_cast<size_t>(n) > MAX_ENTRY_BYTES) {
+            tooLarge = true;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    bool failed = n < 0 || tooLarge;
+    std::string why = tooLarge ? "it inflates to more than " + std::to_string(MAX_ENTRY_BYTES) + " bytes"
+                      : failed ? zip_file_strerror(in) : "";
     zip_fclose(in);
     if (failed) {
         Log::Error("Asset bundle " + name_ + ": " + entries_[entry] + " is damaged: " + why);
@@ -104,10 +122,13 @@ std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
 std::shared_ptr<void> AssetBundle::Decode(size_t entry, std::type_index type, DecodeFn decode) {
     auto key = std::make_pair(entry, type);
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    // A failed entry stays failed: reading and decoding it again would give the same.
+    if (failed_.count(key)) return nullptr;
     auto bytes = ReadIndex(entry);
-    if (!bytes) return nullptr;
-    std::shared_ptr<void> asset = decode(DecodeInput{entries_[entry], ExtensionOf(entries_[entry]), *bytes});
+    std::shared_ptr<void> asset =
+        bytes ? decode(DecodeInput{entries_[entry], ExtensionOf(entries_[entry]), *bytes}) : nullptr;
     if (asset) loaded_[key] = asset;
+    else failed_.insert(key);
     return asset;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,6 +21,9 @@ namespace engine::assets {
 // decoder takes (engine::assets::Decoders). Main thread only.
 class AssetBundle final {
 public:
+    // The most one entry may hold once inflated; larger entries are refused with a log line.
+    static constexpr size_t MAX_ENTRY_BYTES = 64u * 1024 * 1024;
+
     // Null, with a log line, when the file is missing or not a readable zip file.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& file);
 
@@ -79,6 +83,7 @@ private:
     std::vector<std::string> entries_;
     std::vector<long long> indices_;   // zip index of each entry
     std::map<std::pair<size_t, std::type_index>, std::shared_ptr<void>> loaded_;
+    std::set<std::pair<size_t, std::type_index>> failed_;
 };
 
 } // namespace engine::assets

@@ -57,7 +57,7 @@ bool PackFolder(const fs::path& folder, const fs::path& bundleFile) {
     // libzip reads the buffers when the archive is closed, so they live until then.
     std::list<std::string> contents;
     for (const std::string& name : names) {
-        auto data = ReadFile(folder / name);
+        auto data = ReadFile(folder / name, std::size_t{1} << 30);
         if (!data) return Fail(archive, temp, "cannot read " + (folder / name).string());
         contents.push_back(std::move(*data));
         zip_source_t* source = zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);

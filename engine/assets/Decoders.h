@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/core/Log.h"
+
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +22,10 @@ struct DecodeInput {
 };
 
 class Decoders final {
+    static void ReportFailure(const std::string& name, const char* what) {
+        Log::Error(name + ": could not be read (" + what + ")");
+    }
+
 public:
     using Fn = std::function<std::shared_ptr<void>(const DecodeInput&)>;
 
@@ -35,7 +42,14 @@ public:
     static std::shared_ptr<T> Decode(const DecodeInput& in) {
         auto it = Table().find(std::type_index(typeid(T)));
         if (it == Table().end()) return nullptr;
-        return std::static_pointer_cast<T>(it->second.decode(in));
+        // Data of the wrong shape can make a reader throw (a type error deep in a JSON
+        // document): that asset fails with a log line, the caller goes on.
+        try {
+            return std::static_pointer_cast<T>(it->second.decode(in));
+        } catch (const std::exception& e) {
+            ReportFailure(in.name, e.what());
+            return nullptr;
+        }
     }
 
     // The extensions registered for T (empty when T has no decoder).

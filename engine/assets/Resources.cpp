@@ -1,10 +1,12 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
+#include <set>
 
 namespace engine::assets {
 namespace fs = std::filesystem;
@@ -13,6 +15,9 @@ namespace {
 struct Cache {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> byKey;
     std::map<const void*, std::string> paths;
+    // Files that were there but did not read or decode: not tried again (a large junk file
+    // would otherwise be parsed at every use).
+    std::set<std::pair<std::type_index, std::string>> failed;
 };
 
 Cache& C() {
@@ -21,10 +26,10 @@ Cache& C() {
 }
 
 std::vector<char> ReadBytes(const fs::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = bool(in);
+    std::optional<std::string> text = ReadFile(p);
+    ok = text.has_value();
     if (!ok) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    return std::vector<char>(text->begin(), text->end());
 }
 
 } // namespace
@@ -37,10 +42,13 @@ std::shared_ptr<void> Resources::LoadRaw(std::type_index type, std::string_view 
     if (key.empty() || key.find("..") != std::string::npos) return nullptr;
     Cache& c = C();
     if (auto it = c.byKey.find({type, key}); it != c.byKey.end()) return it->second;
+    if (c.failed.count({type, key})) return nullptr;
+    bool found = false;
     for (const auto& ext : extensions) {
         fs::path file = Root() / (key + ext);
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
+        found = true;
         bool ok = false;
         std::vector<char> bytes = ReadBytes(file, ok);
         if (!ok) continue;
@@ -51,6 +59,7 @@ std::shared_ptr<void> Resources::LoadRaw(std::type_index type, std::string_view 
         c.paths[asset.get()] = key;
         return asset;
     }
+    if (found) c.failed.insert({type, key});
     return nullptr;
 }
 
@@ -90,6 +99,7 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::ClearCache() {
+    C().failed.clear();
     C().byKey.clear();
     C().paths.clear();
 }
@@ -104,11 +114,14 @@ void RegisterCoreAssets() {
                                       return t;
                                   });
     Decoders::Register<Prefab>({".json"}, [](const DecodeInput& in) -> std::shared_ptr<Prefab> {
-        auto j = nlohmann::json::parse(in.bytes.begin(), in.bytes.end(), nullptr, false);
+        auto j = ParseJson(std::string_view(in.bytes.data(), in.bytes.size()));
         if (j.is_discarded() || !j.is_object()) {
             Log::Error(in.name + ": template is not valid JSON");
             return nullptr;
         }
+        if (int clamped = ClampJsonNumbers(j); clamped > 0)
+            Log::Error(in.name + ": " + std::to_string(clamped) + " numbers out of range were clamped to +-" +
+                       std::to_string(static_cast<long long>(MAX_SCENE_NUMBER)));
         auto p = std::make_shared<Prefab>();
         p->path = in.name;
         if (j.contains("object")) p->root = j["object"];

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -24,6 +25,11 @@ private:
     Mix_Chunk* chunk_;
     float length_;
 };
+
+// Empty when the sound's bytes are safe to hand to the decoder, else why not: a WAV file
+// whose chunks are damaged, whose format is out of range or which would decode to more
+// than 64 MiB in the device's format, or a compressed file over 8 MiB.
+std::string CheckSoundBytes(const std::vector<char>& bytes, int deviceFrequency, int deviceFrameBytes);
 
 // Registers the AudioClip decoder (".wav", ".ogg").
 void RegisterClipDecoder();

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Decoders.h"
 #include "engine/core/Log.h"
@@ -40,7 +41,7 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view name, std::string
         Log::Error(std::string(name) + ": audio mixer not loaded, " + why);
         return nullptr;
     };
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = engine::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return fail("not valid JSON");
     auto root = j.find("groups");
     if (root == j.end() || !root->is_object()) return fail("no \"groups\" object");

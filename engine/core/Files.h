@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,8 +24,27 @@ public:
     static void SetAppName(std::string name);
 };
 
-// Whole-file read; nullopt (no log) when the file cannot be read.
-std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// The most ReadFile takes by default; data files of this app are far smaller.
+inline constexpr std::size_t MAX_READ_BYTES = 64u * 1024 * 1024;
+
+// Whole-file read; nullopt when the file cannot be read (no log when it is missing or
+// unreadable). Only regular files are read, never more than `maxBytes`: a pipe, a device
+// or an oversized file gives nullopt with a log line, so a read never blocks or runs
+// until memory is gone.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = MAX_READ_BYTES);
+
+// Writes `data` under the first free name made of `path` and `suffix`, then `suffix`,
+// `separator` and 1, 2, ... with no end, never over a file that is already there, and
+// answers the name; nullopt (logged) when nothing could be written.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path, std::string_view data,
+                                                   std::string_view suffix, std::string_view separator = "");
+// Moves `path` to such a fresh name; nullopt (logged) when it could not.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix,
+                                               std::string_view separator = "");
+
+// Removes the temporary files of interrupted atomic writes in `dir` (and its
+// subfolders): those whose writing process no longer runs. Answers how many went.
+int RemoveLeftoverTempFiles(const std::filesystem::path& dir);
 
 // Writes through a temporary file in the same folder, flushed and renamed over the
 // target, so a crash mid-write leaves the old file or the new one, never a torn one.

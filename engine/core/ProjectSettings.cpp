@@ -1,4 +1,7 @@
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Json.h"
+
+#include <cmath>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -27,7 +30,7 @@ bool ProjectSettings::Load(const std::string& path) {
         Log::Warning("Project settings not found: " + path + " (defaults used)");
         return false;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = ParseJson(*text);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Project settings malformed: " + path + " (defaults used)");
         return false;
@@ -62,8 +65,25 @@ bool ProjectSettings::Load(const std::string& path) {
             s.sortingLayers.clear();
             for (auto& l : j["sortingLayers"]) s.sortingLayers.push_back(l.get<std::string>());
         }
-        if (j.contains("gravity")) s.gravity = {j["gravity"].at(0).get<float>(), j["gravity"].at(1).get<float>()};
-        if (j.contains("fixedTimestep")) s.fixedTimestep = j["fixedTimestep"].get<float>();
+        if (j.contains("gravity")) {
+            const double gx = j["gravity"].at(0).get<double>(), gy = j["gravity"].at(1).get<double>();
+            if (std::isfinite(gx) && std::isfinite(gy) && std::fabs(gx) <= 1e4 && std::fabs(gy) <= 1e4) {
+                s.gravity = {static_cast<float>(gx), static_cast<float>(gy)};
+            } else {
+                Log::Error("Project settings: gravity " + j["gravity"].dump() + " is out of range in " + path +
+                           "; the default is used");
+            }
+        }
+        if (j.contains("fixedTimestep")) {
+            // Outside these bounds physics would stall (huge) or spin the frame away (tiny).
+            const double step = j["fixedTimestep"].get<double>();
+            if (std::isfinite(step) && step >= 0.0005 && step <= 0.5) {
+                s.fixedTimestep = static_cast<float>(step);
+            } else {
+                Log::Error("Project settings: fixedTimestep " + j["fixedTimestep"].dump() + " is out of range in " + path +
+                           "; " + std::to_string(s.fixedTimestep) + " is used");
+            }
+        }
         if (j.contains("queriesStartInColliders")) s.queriesStartInColliders = j["queriesStartInColliders"].get<bool>();
         if (j.contains("queriesHitTriggers")) s.queriesHitTriggers = j["queriesHitTriggers"].get<bool>();
     } catch (const std::exception& e) {

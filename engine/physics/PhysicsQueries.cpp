@@ -75,6 +75,11 @@ RaycastHit2D PhysicsWorld::Impl::Raycast(Vector2 origin, Vector2 direction, floa
         hit.rigidbody = c->attachedRigidbody();
         hit.transform = &c->transform();
     };
+    // Non-finite input, or a ray that float precision shrinks to nothing at a far origin,
+    // would trip the physics engine's checks.
+    const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(direction.x) &&
+                        std::isfinite(direction.y) && !std::isnan(distance);
+    if (!finite) return hit;
     if (direction.sqrMagnitude() < 1e-12f || !(distance > 0)) {
         auto under = PointQuery(origin, mask, false, nullptr);
         if (!under.empty()) {
@@ -117,6 +122,7 @@ RaycastHit2D PhysicsWorld::Impl::Raycast(Vector2 origin, Vector2 direction, floa
     cast.mask = mask;
     cast.inside = &inside;
     b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * length);
+    if (!(b2DistanceSquared(p1, p2) > 0.f) || !p2.IsValid()) return hit;
     world.RayCast(&cast, p1, p2);
     if (!cast.best) return hit;
     fill(ColliderOf(cast.best));

@@ -20,6 +20,14 @@ bool HttpListener::Start(const Options& options, Handler handler) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    const int workers = options.workers > 0 ? options.workers : 1;
+    server->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+    const time_t readSeconds = options.readTimeoutMs / 1000, readMicros = (options.readTimeoutMs % 1000) * 1000;
+    server->set_read_timeout(readSeconds, readMicros);
+    server->set_write_timeout(readSeconds, readMicros);
+    server->set_keep_alive_timeout(readSeconds > 0 ? readSeconds : 1);
+    server->set_keep_alive_max_count(16);
+    server->set_payload_max_length(options.maxBodyBytes);
     server->set_pre_routing_handler(
         [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
             HttpRequestIn in;

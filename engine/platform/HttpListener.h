@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,9 +32,15 @@ class HttpListener final {
 public:
     using Handler = std::function<void(const HttpRequestIn&, HttpResponseOut&)>;
 
+    // A client gets `readTimeoutMs` for each read of its request (so one that sends nothing
+    // frees its worker soon), a request body at most `maxBodyBytes`, and `workers` requests
+    // are served at once; the others wait their turn.
     struct Options {
         std::string bindAddress = "127.0.0.1";
         int port = 0;   // 0: any free port (see Port())
+        int workers = 32;
+        int readTimeoutMs = 2000;
+        std::size_t maxBodyBytes = 1024 * 1024;
     };
 
     HttpListener();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,16 @@ public:
     bool Open(const std::string& url) override;
 };
 
-// Only absolute http and https addresses (scheme in any case) may leave the app.
+inline constexpr std::size_t MAX_OUTSIDE_LINK_BYTES = 8192;
+
+// Only absolute http and https addresses (scheme in any case) may leave the app, of at most
+// MAX_OUTSIDE_LINK_BYTES, without control characters.
 bool IsOutsideLinkAllowed(std::string_view url);
+
+// True for an address that names no real server: empty, no host, or a host under the
+// reserved placeholder names ("example", "*.example", "example.org/.com/.net" and their
+// subdomains, "*.invalid"). Nothing is requested from such an address.
+bool IsPlaceholderAddress(std::string_view url);
 
 // Opens `url` through Platform::Urls() when it is allowed; otherwise logs the refusal and
 // returns false. This is the one way game code opens outside links.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -69,6 +70,23 @@ std::optional<std::vector<char>> EncodePng(const RgbaImage& image) {
 std::optional<RgbaImage> DecodePng(const std::vector<char>& bytes, const char* name) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(SDL_MAX_SINT32)) {
         Log::Error(std::string("PNG decode failed for ") + name + ": " + std::to_string(bytes.size()) + " bytes");
+        return std::nullopt;
+    }
+    // The header's size is checked before decoding: a tiny file may claim a huge picture.
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        Log::Error(std::string("PNG decode failed for ") + name + ": not a PNG file");
+        return std::nullopt;
+    }
+    auto be32 = [&](size_t at) {
+        const auto* u = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return std::uint32_t(u[0]) << 24 | std::uint32_t(u[1]) << 16 | std::uint32_t(u[2]) << 8 | std::uint32_t(u[3]);
+    };
+    const std::uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > MAX_PNG_SIDE || height > MAX_PNG_SIDE ||
+        std::uint64_t(width) * height > MAX_PNG_PIXELS) {
+        Log::Error(std::string("PNG decode failed for ") + name + ": a picture of " + std::to_string(width) + "x" +
+                   std::to_string(height) + " pixels is too large");
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

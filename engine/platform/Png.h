@@ -15,8 +15,12 @@ struct RgbaImage {
 // PNG bytes of the image; nullopt with a log line for an image whose size does not match.
 std::optional<std::vector<char>> EncodePng(const RgbaImage& image);
 
+// Pictures past these sizes are refused before decoding (checked in the header).
+inline constexpr unsigned MAX_PNG_SIDE = 8192;
+inline constexpr unsigned long long MAX_PNG_PIXELS = 4096ull * 4096;
+
 // The image in any pixel format the file uses, converted to RGBA; nullopt with a log line
-// for bytes that are not a readable PNG. `name` only labels the log line.
+// for bytes that are not a readable PNG or picture too large. `name` only labels the log line.
 std::optional<RgbaImage> DecodePng(const std::vector<char>& bytes, const char* name = "image");
 
 } // namespace engine::platform

@@ -1,4 +1,5 @@
 #include "engine/platform/Preferences.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -14,14 +15,17 @@ Preferences::Preferences(fs::path file) : file_(std::move(file)) { Load(); }
 
 void Preferences::Load() {
     values_ = nlohmann::json::object();
+    unreadable_ = false;
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
     auto text = ReadFile(file_);
     if (!text) {
-        Log::Error("Preferences: could not read " + file_.string() + "; using defaults");
+        // It may hold the player's settings: never written over this run.
+        unreadable_ = true;
+        Log::Error("Preferences: could not read " + file_.string() + "; using defaults, not saved over it");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json parsed = ParseJson(*text);
     if (parsed.is_discarded()) {
         KeepCorruptFileAside("is not valid JSON");
         return;
@@ -43,20 +47,14 @@ void Preferences::Load() {
 }
 
 void Preferences::KeepCorruptFileAside(const std::string& reason) {
-    fs::path backup = file_;
-    backup += ".corrupt";
-    std::error_code ec;
-    for (int n = 1; fs::exists(backup, ec) && n < 1000; ++n) {
-        backup = file_;
-        backup += ".corrupt." + std::to_string(n);
-    }
-    fs::rename(file_, backup, ec);
-    if (ec) {
-        Log::Error("Preferences: " + file_.string() + " " + reason +
-                   " and could not be kept aside (" + ec.message() + "); using defaults");
+    // A fresh name every time (".corrupt", ".corrupt.1", ...): no earlier copy is replaced.
+    if (std::optional<fs::path> backup = MoveAside(file_, ".corrupt", ".")) {
+        Log::Error("Preferences: " + file_.string() + " " + reason + "; kept as " + backup->string() +
+                   "; using defaults");
     } else {
-        Log::Error("Preferences: " + file_.string() + " " + reason + "; kept as " +
-                   backup.string() + "; using defaults");
+        unreadable_ = true;
+        Log::Error("Preferences: " + file_.string() + " " + reason +
+                   " and could not be kept aside; using defaults, not saved over it");
     }
 }
 
@@ -116,6 +114,7 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    if (unreadable_) return false;
     // Invalid UTF-8 in a string is replaced rather than failing the whole write.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteFileAtomic(file_, text);

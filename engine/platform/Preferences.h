@@ -42,6 +42,7 @@ private:
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
+    bool unreadable_ = false;   // the file exists but could not be read: never saved over
 };
 
 } // namespace engine::platform

@@ -1,13 +1,15 @@
 #include "engine/render/Sprite.h"
+#include "engine/core/Json.h"
 
 #include "engine/assets/Decoders.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cmath>
 
 namespace engine::render {
 namespace {
@@ -16,20 +18,33 @@ using nlohmann::json;
 
 bool ReadPair(const json& j, float& a, float& b) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    a = j[0].get<float>();
-    b = j[1].get<float>();
+    const double x = j[0].get<double>(), y = j[1].get<double>();
+    if (!(std::fabs(x) <= 1e4) || !(std::fabs(y) <= 1e4)) return false;
+    a = static_cast<float>(x);
+    b = static_cast<float>(y);
     return true;
 }
 
+// A whole number of pixels within 0..limit, else -1 (in 64 bits: no overflow on junk).
+long long Pixels(const json& j, long long limit) {
+    if (!j.is_number_integer()) return -1;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<unsigned long long>();
+        return u > static_cast<unsigned long long>(limit) ? -1 : static_cast<long long>(u);
+    }
+    const auto v = j.get<long long>();
+    return v < 0 || v > limit ? -1 : v;
+}
+
 void ApplySlicing(Sprite& s, const std::string& text) {
-    json j = json::parse(text, nullptr, false);
+    json j = engine::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning(s.name + ".json: slicing data is not a JSON object; using defaults");
         return;
     }
     const int w = s.image->pixels.width, h = s.image->pixels.height;
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-        if (it->is_number() && it->get<float>() > 0) s.pixelsPerUnit = it->get<float>();
+        if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 1e6) s.pixelsPerUnit = it->get<float>();
         else Log::Warning(s.name + ".json: \"pixelsPerUnit\" must be a number above 0");
     }
     if (auto it = j.find("pivot"); it != j.end() && !ReadPair(*it, s.pivot.x, s.pivot.y)) {
@@ -40,21 +55,25 @@ void ApplySlicing(Sprite& s, const std::string& text) {
         bool ok = it->is_array() && it->size() == 4;
         std::array<int, 4> b{};
         for (size_t i = 0; ok && i < 4; ++i) {
-            ok = (*it)[i].is_number_integer() && (*it)[i].get<int>() >= 0;
-            if (ok) b[i] = (*it)[i].get<int>();
+            const long long v = Pixels((*it)[i], std::max(w, h));
+            ok = v >= 0;
+            if (ok) b[i] = static_cast<int>(v);
         }
         if (ok) s.border = b;
         else Log::Warning(s.name + ".json: \"border\" must be four whole pixels [l, b, r, t]");
     }
-    if (auto it = j.find("fps"); it != j.end() && it->is_number()) s.fps = std::max(0.f, it->get<float>());
+    if (auto it = j.find("fps"); it != j.end() && it->is_number())
+        s.fps = static_cast<float>(std::clamp(it->get<double>(), 0.0, 1000.0));
     if (auto it = j.find("frames"); it != j.end()) {
         if (!it->is_array()) {
             Log::Warning(s.name + ".json: \"frames\" must be a list");
             return;
         }
         for (const auto& f : *it) {
-            auto num = [&](const char* k) { return f.is_object() && f.contains(k) && f[k].is_number_integer() ? f[k].get<int>() : -1; };
-            int x = num("x"), y = num("y"), fw = num("w"), fh = num("h");
+            auto num = [&](const char* k, long long limit) {
+                return f.is_object() && f.contains(k) ? Pixels(f[k], limit) : -1;
+            };
+            const long long x = num("x", w), y = num("y", h), fw = num("w", w), fh = num("h", h);
             if (x < 0 || y < 0 || fw <= 0 || fh <= 0 || x + fw > w || y + fh > h) {
                 Log::Warning(s.name + ".json: frame " + std::to_string(s.frames.size()) + " lies outside the picture; frames dropped");
                 s.frames.clear();
@@ -105,9 +124,8 @@ std::shared_ptr<Sprite> Sprite::Decode(const std::vector<char>& png, const std::
 
 void RegisterSpriteAssets() {
     assets::Decoders::Register<Sprite>({".png"}, [](const assets::DecodeInput& in) -> std::shared_ptr<Sprite> {
-        std::string slicing;
-        std::ifstream companion(assets::Resources::Root() / (in.name + ".json"), std::ios::binary);
-        if (companion) slicing.assign(std::istreambuf_iterator<char>(companion), {});
+        const auto companion = ReadFile(assets::Resources::Root() / (in.name + ".json"), 1024 * 1024);
+        const std::string slicing = companion.value_or(std::string());
         return Sprite::Decode(in.bytes, slicing, in.name);
     });
 }

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -51,11 +52,14 @@ bool SceneManager::LoadSceneNow(std::string_view name, bool additive) {
         Log::Error("Scene '" + n + "' couldn't be loaded: " + path.string() + " not found");
         return false;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = ParseJson(*text);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         Log::Error("Scene '" + n + "' couldn't be loaded: " + path.string() + " is not a scene file");
         return false;
     }
+    if (int clamped = ClampJsonNumbers(doc); clamped > 0)
+        Log::Error("Scene '" + n + "': " + std::to_string(clamped) + " numbers out of range were clamped to +-" +
+                   std::to_string(static_cast<long long>(MAX_SCENE_NUMBER)));
     World& w = World::Current();
     if (!additive)
         for (int h : w.LoadedScenes()) w.UnloadScene(h);

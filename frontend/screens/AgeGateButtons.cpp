@@ -1,6 +1,8 @@
 #include "frontend/screens/AgeGateButtons.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/OutsideLinks.h"
 #include "engine/scene/SceneManager.h"
@@ -40,7 +42,70 @@ void AgeGateButton::OnAgeGateFail() {
     CleanUp();
 }
 
-void AgeGateButton::OnDisable() { CleanUp(); }
+void AgeGateButton::OnDisable() {
+    CleanUp();
+    if (engine::GameObject* note = notAvailable.get()) note->SetActive(false);
+}
+
+void AgeGateButton::OpenPage(const std::string& page, const char* what) {
+    if (OutsidePages::IsAvailable(page)) {
+        if (engine::GameObject* note = notAvailable.get()) note->SetActive(false);
+        engine::platform::OpenOutsideLink(page);
+        return;
+    }
+    engine::Log::Warning(std::string("The ") + what + " page is not available (address " +
+                         (page.empty() ? std::string("not set") : page) + "); nothing is opened");
+    if (engine::GameObject* note = notAvailable.get()) note->SetActive(true);
+}
+
+namespace {
+
+struct PageSettings {
+    bool loaded = false;
+    std::string privacy, kidsSafe;
+};
+
+PageSettings& Pages() {
+    static PageSettings pages;
+    if (!pages.loaded) {
+        pages.loaded = true;
+        auto asset = engine::assets::Resources::Load<engine::assets::TextAsset>(OutsidePages::SETTINGS_RESOURCE);
+        const auto doc = asset ? engine::ParseJson(asset->text) : nlohmann::json();
+        if (!doc.is_object()) {
+            engine::Log::Error(std::string("The outside-page settings Resources/") + OutsidePages::SETTINGS_RESOURCE +
+                               " are missing or unreadable; the pages are not available");
+            return pages;
+        }
+        auto text = [&](const char* key) {
+            auto it = doc.find(key);
+            if (it != doc.end() && it->is_string()) return it->get<std::string>();
+            if (it != doc.end()) engine::Log::Error(std::string("The outside-page setting \"") + key + "\" is not a text");
+            return std::string();
+        };
+        pages.privacy = text("PrivacyPolicyURL");
+        pages.kidsSafe = text("ChildSafetyCertificateURL");
+    }
+    return pages;
+}
+
+} // namespace
+
+std::string OutsidePages::KidsSafePage() { return Pages().kidsSafe; }
+std::string OutsidePages::PrivacyPage() { return Pages().privacy; }
+
+bool OutsidePages::IsAvailable(const std::string& page) {
+    return engine::platform::IsOutsideLinkAllowed(page) && !engine::platform::IsPlaceholderAddress(page);
+}
+
+void OutsidePages::SetForTests(std::optional<std::pair<std::string, std::string>> privacyAndKidsSafe) {
+    PageSettings& pages = Pages();
+    if (!privacyAndKidsSafe) {
+        pages = PageSettings{};
+        return;
+    }
+    pages.privacy = privacyAndKidsSafe->first;
+    pages.kidsSafe = privacyAndKidsSafe->second;
+}
 
 void AgeGateButton::CleanUp() {
     DOBPanelEntry* entry = pGate.get();
@@ -58,14 +123,14 @@ void KidsSafeButton::ReportClick() { GameManager::TrackEvent("app_screen", "Scre
 
 void KidsSafeButton::loadTerms() {
     GameManager::TrackEvent("exit", "Exit", "KidSafeLogo");
-    engine::platform::OpenOutsideLink(OutsidePages::KidsSafePage());
+    OpenPage(OutsidePages::KidsSafePage(), "child-safety certificate");
 }
 
 void PrivacyButton::ReportClick() { GameManager::TrackEvent("app_screen", "Screen", "Privacy_Parental_Gate"); }
 
 void PrivacyButton::loadTerms() {
     GameManager::TrackEvent("exit", "Exit", "Privacy_Policy");
-    engine::platform::OpenOutsideLink(OutsidePages::PrivacyPage());
+    OpenPage(OutsidePages::PrivacyPage(), "privacy policy");
 }
 
 void MoreAppsButton::ReportClick() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -7,12 +9,16 @@
 
 class DOBPanelEntry;
 
-// Where the settings pane's outside pages live; the hosts are settings of the app.
+// Where the settings pane's outside pages live: settings of the app, read on first use from
+// the resource SETTINGS_RESOURCE ("PrivacyPolicyURL", "ChildSafetyCertificateURL"). A page
+// whose address is empty or a placeholder is not available.
 struct OutsidePages {
-    static inline std::string KidsSafeHost = "https://certification.example.org";
-    static inline std::string PrivacyHost = "http://www.brackenfold.example";
-    static std::string KidsSafePage() { return KidsSafeHost + "/certifiedproducts/tovarin_appseries.html"; }
-    static std::string PrivacyPage() { return PrivacyHost + "/tovarin-privacy-policy/"; }
+    static constexpr const char* SETTINGS_RESOURCE = "Settings/OutsidePages";
+    static std::string KidsSafePage();
+    static std::string PrivacyPage();
+    static bool IsAvailable(const std::string& page);
+    // Tests: set both addresses (nullopt: read the settings again on next use).
+    static void SetForTests(std::optional<std::pair<std::string, std::string>> privacyAndKidsSafe);
 };
 
 // A button whose job waits behind a year-of-birth gate panel made from DOBTemplate. The
@@ -29,6 +35,10 @@ public:
     // The open panel, or null.
     DOBPanelEntry* Panel() const { return pGate.get(); }
 
+    // Shown when the gate is passed but the outside page is not available; hidden again
+    // when the button is disabled (the pane closes).
+    engine::Ref<engine::GameObject> notAvailable;
+
 protected:
     virtual bool AlwaysClickSound() const { return false; }
     virtual bool FlipsOnClick() const { return false; }
@@ -36,6 +46,9 @@ protected:
     virtual int PanelSortingOrder() const { return 10000; }
     virtual void ReportClick() = 0;
     virtual void OnPassed() = 0;
+
+    // Opens `page` when it is available; otherwise shows `notAvailable` and logs why.
+    void OpenPage(const std::string& page, const char* what);
 
 private:
     void CleanUp();

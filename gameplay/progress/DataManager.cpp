@@ -13,6 +13,8 @@ namespace {
 struct State {
     std::optional<fs::path> path;
     std::unique_ptr<LevelDataCollection> cache;
+    // A progress file that exists but could not be read: never written over this run.
+    std::optional<fs::path> unreadable;
 };
 
 State& S() {
@@ -54,17 +56,9 @@ LevelDataCollection ConvertFromOtherVersion(const LevelDataCollection& old, cons
     return converted;
 }
 
-// Keeps the damaged file next to the progress file under the first free backup name.
+// Keeps the damaged file next to the progress file under a fresh backup name.
 std::optional<fs::path> KeepBackup(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::path backup;
-    for (int i = 0; i < 10; ++i) {
-        backup = path;
-        backup += i == 0 ? std::string(".bad") : ".bad" + std::to_string(i);
-        if (!fs::exists(backup, ec)) break;
-    }
-    if (!engine::WriteFileAtomic(backup, text)) return std::nullopt;
-    return backup;
+    return engine::KeepCopyAside(path, text, ".bad");
 }
 
 LevelDataCollection& Cache() {
@@ -85,6 +79,7 @@ void DataManager::ResetForTests() {
     Flush();
     S().path.reset();
     S().cache.reset();
+    S().unreadable.reset();
 }
 
 LevelDataCollection& DataManager::LDC() {
@@ -95,11 +90,15 @@ LevelDataCollection& DataManager::LDC() {
 LevelDataCollection& DataManager::loadLevelDataCollection() {
     const fs::path& path = FilePath();
     LevelDataCollection& cache = Cache();
+    S().unreadable.reset();
     std::optional<ProgressFormat::ReadResult> loaded = _load(path);
     std::error_code ec;
     if (!loaded && fs::exists(path, ec)) {
-        // There is a file, but it cannot be read now: play on, and do not write over it at once.
-        engine::Log::Error("Could not read the progress file " + path.string() + "; playing on with new progress");
+        // There is a file, but it cannot be read now (permissions, not a regular file): it may
+        // hold the player's progress, so this run plays on in memory and never writes over it.
+        engine::Log::Error("Could not read the progress file " + path.string() +
+                           "; playing on with new progress, which is not saved over that file");
+        S().unreadable = path;
         cache = LevelDataCollection();
         return cache;
     }
@@ -231,6 +230,7 @@ void DataManager::setLastLevelPlayed(GameCharacter character, const std::string&
 }
 
 bool DataManager::_save(const fs::path& path, const LevelDataCollection& data) {
+    if (S().unreadable && *S().unreadable == path) return false;
     // Inside a frame the text goes to the writer thread (a later save of the same file
     // replaces it while it waits); the frame never waits on the disk.
     if (engine::FrameIo::InFrame()) {

@@ -73,7 +73,12 @@ int ChapterOfIndex(size_t index) {
     return 0;
 }
 
-std::string TwoDigits(size_t number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string TwoDigits(size_t number) {
+    // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) about "0" + to_string().
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 GameLevel RegularLevel(GameCharacter character, size_t index) {
     const HeroWords& words = WordsOf(character);

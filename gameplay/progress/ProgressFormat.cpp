@@ -1,4 +1,5 @@
 #include "gameplay/progress/ProgressFormat.h"
+#include "engine/core/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -335,7 +336,7 @@ std::string ProgressFormat::WriteDocument(const LevelDataCollection& collection)
 ProgressFormat::ReadResult ProgressFormat::Read(std::string_view text) {
     ReadResult result;
     result.version = std::string(LevelDataCollection::LEVEL_DATA_VERSION);
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json root = engine::ParseOrderedJson(text);
     if (root.is_discarded()) {
         result.hasCollection = true;
         result.problems.push_back("the text is not valid JSON");

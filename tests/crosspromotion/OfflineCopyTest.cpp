@@ -82,6 +82,8 @@ TEST(PromoPageText, LinksAreSchemedThenDecoded) {
     EXPECT_EQ(NormaliseLink("go?to=market://x"), "go?to=market://x");   // a scheme anywhere counts
     EXPECT_EQ(NormaliseLink("a.example/%41%zz%4"), "http://a.example/A%zz%4");
     EXPECT_EQ(NormaliseLink("a.example/%e2%82%ac"), "http://a.example/\xE2\x82\xAC");
+    EXPECT_EQ(NormaliseLink("%68ttp://x"), "http://x");   // an escaped scheme is not doubled
+    EXPECT_EQ(cp::PromoPageText::EscapeQueryValue("zh_TW&x=1 #"), "zh_TW%26x%3D1%20%23");
 }
 
 } // namespace

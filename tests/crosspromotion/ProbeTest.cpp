@@ -1,5 +1,10 @@
 #include "CrossPromoFixture.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Files.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Platform.h"
+
 #include <optional>
 
 namespace crosspromotest {
@@ -91,6 +96,61 @@ TEST_F(CrossPromoTest, MissingSettingsAreLoggedAndThePageGoesOffline) {
     tool->CheckIfOffline([&](bool on, bool) { online = on; });
     ASSERT_TRUE(StepUntil([&] { return online.has_value(); }));
     EXPECT_FALSE(*online);
+}
+
+// Counts requests instead of sending them.
+class CountingHttp final : public engine::platform::HttpClient {
+public:
+    explicit CountingHttp(int& count) : count_(count) {}
+    void Get(const std::string&, double, Callback callback) override {
+        ++count_;
+        engine::platform::HttpResult r;
+        r.ok = true;
+        r.status = 200;
+        r.body = "<html></html>";
+        callback(r);
+    }
+
+private:
+    int& count_;
+};
+
+// While the page server is unset or a placeholder, the tool asks nothing of the network and
+// shows its offline copy.
+TEST_F(CrossPromoTest, APlaceholderServerIsNeverAsked) {
+    int requests = 0;
+    engine::platform::Platform::SetHttp(std::make_unique<CountingHttp>(requests));
+    auto* tool = cp::CrossPromotionalToolManager::Instance();
+    for (const char* base : {"http://www.orvex.example/crosspromotionaltool", "", "https://promo.example.org/x",
+                             "http://127.0.0.1:9/tool"}) {
+        SCOPED_TRACE(base);
+        tool->BaseServerURL = base;
+        std::optional<bool> online;
+        tool->CheckIfOffline([&](bool on, bool) { online = on; });
+        ASSERT_TRUE(StepUntil([&] { return online.has_value(); }));
+        EXPECT_EQ(*online, std::string(base).find("127.0.0.1") != std::string::npos);
+    }
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(CrossPromoTest, AWrongTypedSettingIsLoggedAndTheRestRead) {
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "assets/Resources/CrossPromotionalTool/ToolSettings.json",
+                                        R"({"BaseServerURL": 12, "AppIdentifier": "com.brackenfold.run"})"));
+    engine::assets::Resources::ClearCache();
+    auto* tool = cp::CrossPromotionalToolManager::Instance();
+    EXPECT_TRUE(log->Contains("\"BaseServerURL\" is not a text"));
+    EXPECT_EQ(tool->GetMyBundleID(false), "com.brackenfold.run");
+    EXPECT_EQ(tool->BaseServerURL, "");
+}
+
+TEST(OutsideAddress, Placeholders) {
+    using engine::platform::IsPlaceholderAddress;
+    for (const char* yes : {"", "www.orvex.example", "http://www.orvex.example/x", "https://certification.example.org/a",
+                            "http://EXAMPLE.COM", "http://a.b.example.net:80/", "http://x.invalid", "http://user@host.example/"})
+        EXPECT_TRUE(IsPlaceholderAddress(yes)) << yes;
+    for (const char* no : {"https://www.brackenfold.org/privacy", "http://127.0.0.1:8080/", "http://example.org.uk/",
+                           "http://notexample.com/"})
+        EXPECT_FALSE(IsPlaceholderAddress(no)) << no;
 }
 
 } // namespace

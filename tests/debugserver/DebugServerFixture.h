@@ -77,14 +77,14 @@ protected:
         std::ofstream(web / name) << text;
     }
 
-    std::future<Reply> SendAsync(const std::string& method, const std::string& path) {
+    std::future<Reply> SendAsync(const std::string& method, const std::string& path, httplib::Headers headers = {}) {
         const int port = server->ListeningPort();
-        return std::async(std::launch::async, [port, method, path] {
+        return std::async(std::launch::async, [port, method, path, headers] {
             httplib::Client client("127.0.0.1", port);
             client.set_url_encode(false);
-            httplib::Result r = method == "HEAD" ? client.Head(path.c_str())
-                                : method == "POST" ? client.Post(path.c_str(), "", "text/plain")
-                                                   : client.Get(path.c_str());
+            httplib::Result r = method == "HEAD" ? client.Head(path.c_str(), headers)
+                                : method == "POST" ? client.Post(path.c_str(), headers, "", "text/plain")
+                                                   : client.Get(path.c_str(), headers);
             Reply reply;
             if (!r) return reply;
             reply.ok = true;
@@ -96,8 +96,8 @@ protected:
     }
 
     // Steps frames until the answer has come (bounded; the count does not matter).
-    Reply Send(const std::string& method, const std::string& path) {
-        auto future = SendAsync(method, path);
+    Reply Send(const std::string& method, const std::string& path, httplib::Headers headers = {}) {
+        auto future = SendAsync(method, path, std::move(headers));
         for (int i = 0; i < 20000; ++i) {
             if (future.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) break;
             Step();
@@ -105,6 +105,7 @@ protected:
         return future.get();
     }
     Reply Get(const std::string& path) { return Send("GET", path); }
+    Reply Post(const std::string& path) { return Send("POST", path); }
 
     void WaitQueued(std::size_t count) {
         for (int i = 0; i < 20000 && server->QueuedRequestCount() < count; ++i)

@@ -13,11 +13,12 @@ struct RouteCase {
     const char* path;
     const char* contentType;  // "" when the answer has no body
     const char* bodyHas;      // a fragment of the GET body
+    bool post = false;        // a command that changes the game: POST only
 };
 
 const RouteCase kRoutes[] = {
     {"ConsoleOut", "/console/out", "text/plain", "marker line"},
-    {"ConsoleRun", "/console/run?command=later", "", ""},
+    {"ConsoleRun", "/console/run?command=later", "", "", true},
     {"History", "/console/commandHistory?index=0", "text/plain", "spawn thing"},
     {"Complete", "/console/complete?command=he", "text/plain", "help "},
     {"ProjectInfo", "/project/info", "text/plain", "{\"Title\":"},
@@ -25,7 +26,7 @@ const RouteCase kRoutes[] = {
     {"Tick", "/project/tick", "text/plain", "{\"TimeAlive\":"},
     {"Heirarchy", "/heirarchy/out", "text/plain", "\"sceneGraph\":"},
     {"GetFunctions", "/debugButtons/getFunctions", "text/plain", "Ping[]\nSetLevel[Int32]\n"},
-    {"CallFunction", "/debugButtons/callFunction?command=Ping", "", ""},
+    {"CallFunction", "/debugButtons/callFunction?command=Ping", "", "", true},
     {"RootIsIndex", "/", "text/html", "<html>index</html>"},
     {"StaticFile", "/app.css", "text/css", "body{}"},
     {"Download", "/download/app.css", "application/octet-stream", "body{}"},
@@ -33,12 +34,22 @@ const RouteCase kRoutes[] = {
 
 class Routes : public DebugServerTest, public ::testing::WithParamInterface<RouteCase> {};
 
-// Each route answers GET with its body and HEAD with the same status and type and no body.
+// Each route answers GET with its body and HEAD with the same status and type and no body;
+// a command answers POST, and GET or HEAD on it finds no route.
 TEST_P(Routes, AnswerGetAndHead) {
     const RouteCase& c = GetParam();
     engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
     Console::Run("spawn thing");
     Console::Log("marker line");
+    if (c.post) {
+        EXPECT_EQ(Send("GET", c.path).status, 404);
+        EXPECT_EQ(Send("HEAD", c.path).status, 404);
+        Reply r = Send("POST", c.path);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, "");
+        return;
+    }
     for (const char* method : {"GET", "HEAD"}) {
         SCOPED_TRACE(method);
         Reply r = Send(method, c.path);
@@ -69,15 +80,15 @@ TEST_F(DebugServerTest, DownloadNamesTheFileAsAnAttachment) {
 
 TEST_F(DebugServerTest, RoutesHaveTheirEffects) {
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
-    EXPECT_EQ(Get("/debugButtons/callFunction?command=Ping").status, 200);
+    EXPECT_EQ(Post("/debugButtons/callFunction?command=Ping").status, 200);
     EXPECT_EQ(probe->pings, 0) << "nothing is listed before the list is asked for";
     Get("/debugButtons/getFunctions");
-    Get("/debugButtons/callFunction?command=Ping");
-    Get("/debugButtons/callFunction?command=SetLevel%2C7");
+    Post("/debugButtons/callFunction?command=Ping");
+    Post("/debugButtons/callFunction?command=SetLevel%2C7");
     EXPECT_EQ(probe->pings, 1);
     EXPECT_EQ(probe->level, 7);
     // Encoded twice by the page; decoded once by the listener, once by the route.
-    Get("/console/run?command=spawn%2520thing%2520a%2520%2522b%2520c%2522");
+    Post("/console/run?command=spawn%2520thing%2520a%2520%2522b%2520c%2522");
     ASSERT_EQ(probe->spawned.size(), 1u);
     EXPECT_EQ(probe->spawned[0], (std::vector<std::string>{"a", "b c"}));
     EXPECT_EQ(Get("/console/commandHistory?index=0").body, "spawn thing a \"b c\"");

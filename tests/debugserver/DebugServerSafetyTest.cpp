@@ -61,14 +61,15 @@ INSTANTIATE_TEST_SUITE_P(DebugServer, StaticFiles, ::testing::ValuesIn(kFiles),
 struct BadCase {
     const char* name;
     const char* path;
+    const char* method = "GET";
 };
 
 const BadCase kBad[] = {
     {"HistoryIndexNotANumber", "/console/commandHistory?index=abc"},
     {"HistoryIndexTrailingText", "/console/commandHistory?index=1x"},
-    {"RunWithoutCommand", "/console/run"},
-    {"CallWithoutCommand", "/debugButtons/callFunction"},
-    {"CallArgumentOfWrongType", "/debugButtons/callFunction?command=SetLevel%2Cabc"},
+    {"RunWithoutCommand", "/console/run", "POST"},
+    {"CallWithoutCommand", "/debugButtons/callFunction", "POST"},
+    {"CallArgumentOfWrongType", "/debugButtons/callFunction?command=SetLevel%2Cabc", "POST"},
 };
 
 class BadRequests : public DebugServerTest, public ::testing::WithParamInterface<BadCase> {};
@@ -77,7 +78,7 @@ class BadRequests : public DebugServerTest, public ::testing::WithParamInterface
 TEST_P(BadRequests, AnswerBadRequestAndLog) {
     engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
     Get("/debugButtons/getFunctions");
-    Reply r = Get(GetParam().path);
+    Reply r = Send(GetParam().method, GetParam().path);
     EXPECT_EQ(r.status, 400);
     EXPECT_EQ(r.body, "");
     EXPECT_TRUE(log->Contains("DebugServer: bad request"));
@@ -89,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(DebugServer, BadRequests, ::testing::ValuesIn(kBad),
 
 TEST_F(DebugServerTest, ConsoleRunsOnlyMarkedMethods) {
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
-    Get("/console/run?command=spawn%2520thing%2520x");
-    Get("/console/run?command=secret");
-    Get("/console/run?command=Secret");
+    Post("/console/run?command=spawn%2520thing%2520x");
+    Post("/console/run?command=secret");
+    Post("/console/run?command=Secret");
     ASSERT_EQ(probe->spawned.size(), 1u);
     EXPECT_EQ(probe->spawned[0], std::vector<std::string>{"x"});
     EXPECT_EQ(probe->secrets, 0);
@@ -99,7 +100,7 @@ TEST_F(DebugServerTest, ConsoleRunsOnlyMarkedMethods) {
 }
 
 TEST_F(DebugServerTest, CommandTextIsEscapedInTheOutput) {
-    Get("/console/run?command=%253Cimg%2520src%253Dx%253E");
+    Post("/console/run?command=%253Cimg%2520src%253Dx%253E");
     const std::string out = Brackenfold::DebugServer::Console::Output();
     EXPECT_EQ(out.find("<img"), std::string::npos);
     EXPECT_NE(out.find("> &lt;img src=x&gt;"), std::string::npos) << out;
@@ -109,7 +110,7 @@ TEST_F(DebugServerTest, CommandTextIsEscapedInTheOutput) {
 TEST_F(DebugServerTest, OneQueuedRequestPerFrame) {
     auto first = SendAsync("GET", "/console/commandHistory?index=0");
     WaitQueued(1);
-    auto second = SendAsync("GET", "/console/run?command=help");
+    auto second = SendAsync("POST", "/console/run?command=help");
     WaitQueued(2);
     Brackenfold::DebugServer::Console::Run("clear");
     Step();

@@ -27,6 +27,8 @@ protected:
         ScreenTest::SetUp();
         CopyShipped("scenes/Landing.json");
         CopyShipped("Resources/UI/DOBPanel.json");
+        CopyShipped("Resources/Settings/OutsidePages.json");
+        OutsidePages::SetForTests(std::nullopt);
     }
     void OpenLanding() {
         ASSERT_TRUE(SceneManager::LoadSceneNow("Landing"));
@@ -98,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LandingBackKey,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LandingTest, ThePrivacyPageOpensOnlyAfterAPassedYearOfBirthGate) {
+    OutsidePages::SetForTests(std::pair<std::string, std::string>{"http://127.0.0.1/privacy/", "http://127.0.0.1/kids/"});
     OpenLanding();
     Tap(kSettingsButton);
     ASSERT_NE(Pane(), nullptr);
@@ -126,6 +129,7 @@ TEST_F(LandingTest, ThePrivacyPageOpensOnlyAfterAPassedYearOfBirthGate) {
 
 // Typed on a keyboard: the year and Return pass the gate; leaving the field unsubmitted does not.
 TEST_F(LandingTest, TheYearFieldTakesTypingAndReturn) {
+    OutsidePages::SetForTests(std::pair<std::string, std::string>{"http://127.0.0.1/privacy/", "http://127.0.0.1/kids/"});
     OpenLanding();
     Tap(kSettingsButton);
     Tap(kPrivacyButton);
@@ -149,6 +153,24 @@ TEST_F(LandingTest, TheYearFieldTakesTypingAndReturn) {
     EXPECT_TRUE(log->Contains("AGE GATE SUCCESS"));
     EXPECT_EQ(links, (std::vector<std::string>{OutsidePages::PrivacyPage()}));
     EXPECT_EQ(Panel(), nullptr);
+}
+
+// The shipped addresses are placeholders: after a passed gate the pane says the page is not
+// available, and nothing is opened.
+TEST_F(LandingTest, APlaceholderPageIsNotOpenedAndSaysSo) {
+    OpenLanding();
+    EXPECT_NE(OutsidePages::PrivacyPage().find(".example"), std::string::npos);
+    Tap(kSettingsButton);
+    ASSERT_NE(Pane(), nullptr);
+    engine::Transform* noteAt = Pane()->transform().Find("PageNotAvailable");
+    ASSERT_NE(noteAt, nullptr);
+    GameObject* note = &noteAt->gameObject();
+    EXPECT_FALSE(note->activeSelf());
+    Tap(kPrivacyButton);
+    EnterYear(DOBPanelEntry::CurrentYear() - 30);
+    EXPECT_TRUE(links.empty());
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_TRUE(log->Contains("The privacy policy page is not available"));
 }
 
 TEST_F(LandingTest, TheBackKeyClosesAnOpenGateWithoutPassingIt) {

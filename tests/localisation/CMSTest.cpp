@@ -120,6 +120,25 @@ TEST_F(CMSTest, BadSheetEntriesAreSkippedAndTheRestLoads) {
     EXPECT_EQ(cms.GetAllSupportedLanguages(), (std::vector<std::string>{"en_GB", "fr", "de"}));
 }
 
+// A number where a text belongs is logged and read as empty; the sheets still load.
+TEST_F(CMSTest, WrongTypedFieldsAreSkippedNotFatal) {
+    fs::remove_all(dir / "assets/Resources/Localised/Strings/CMS");
+    WriteResource("Localised/Strings/CMS/SupportedLangs.json", R"({"SheetName": "SupportedLangs", "dataArray": [
+        {"KEY": "en_GB", "NAME": "English_United_Kingdom", "MAPSTO": ""},
+        {"KEY": "de", "NAME": "German", "MAPSTO": ["x"]}]})");
+    WriteResource("Localised/Strings/CMS/Copy.json", R"({"SheetName": "Copy", "WorksheetName": 7, "dataArray": [
+        {"KEY": "HELLO", "Englishunitedkingdom": "Hello", "German": 5},
+        {"KEY": "BYE", "Englishunitedkingdom": "Bye", "German": "Tschüss"}]})");
+    WriteResource("Localised/Strings/CMS/Odd.json", R"({"SheetName": 3, "dataArray": []})");
+    CMS& cms = Make("de");
+    EXPECT_TRUE(log->Contains("\"German\" is not a text; read as empty"));
+    EXPECT_TRUE(log->Contains("\"SheetName\" is not a text"));
+    EXPECT_TRUE(log->Contains("\"MAPSTO\" is not a text"));
+    EXPECT_EQ(cms.GetCurrentLanguage(), "de");
+    EXPECT_EQ(cms.GetText("BYE"), "Tschüss");
+    EXPECT_EQ(cms.GetText("HELLO", "en_GB"), "Hello");
+}
+
 TEST_F(CMSTest, EditorPreviewsReadTheSheetsWithoutSetUp) {
     EXPECT_EQ(CMS::GetTextInEditor(Strings::STANDARD_LEVELS), "Standard Levels");
     EXPECT_EQ(CMS::GetTextInEditor(Strings::STANDARD_LEVELS, "de"), "Normale Level");

@@ -195,6 +195,25 @@ TEST_F(LanguageTest, AMissingTableLeavesTheTablesEmptyAndTheScreenOn) {
     EXPECT_EQ(On<engine::ui::Text>("Dynamic")->text, cms->GetText(Strings::SUPER_LEVELS, "de"));
 }
 
+// Members of the wrong type are skipped one by one with a log line; every valid text stays.
+TEST_F(LanguageTest, WrongTypedMembersKeepEveryValidText) {
+    const fs::path file = dir / "assets/Resources/languages/german/texts.json";
+    auto table = json::parse(*engine::ReadFile(file));
+    const std::string ok = table["texts"][Strings::OK]["text"];
+    table["texts"]["BROKEN_NUMBER"] = 5;
+    table["texts"]["BROKEN_TEXT"] = {{"text", 7}};
+    table["fonts"] = json::array({1, 2});
+    table["images"]["flag"] = 3;
+    ASSERT_TRUE(engine::WriteFileAtomic(file, table.dump()));
+    log->Clear();
+    cms->SetLanguage("de");
+    EXPECT_TRUE(log->Contains("\"fonts\" is not an object"));
+    EXPECT_TRUE(log->Contains("entries of the wrong type; they are skipped"));
+    ASSERT_TRUE(LanguageController::GetText(Strings::OK));
+    EXPECT_EQ(LanguageController::GetText(Strings::OK)->text, ok);
+    EXPECT_FALSE(LanguageController::GetText("BROKEN_NUMBER"));
+}
+
 struct CodeCase {
     const char* code;
     LanguageType type;

@@ -183,3 +183,25 @@ TEST_F(AssetBundleTest, EmptyFolderPacksToAnEmptyBundle) {
 
 } // namespace
 } // namespace engine::assets
+
+namespace engine::assets {
+namespace {
+
+// A small bundle whose entry inflates past the cap is refused before it is held whole, and
+// once refused it is not read again.
+TEST_F(AssetBundleTest, AnEntryInflatingPastTheCapIsRefused) {
+    Write("bomb/Boom.wav", std::string(AssetBundle::MAX_ENTRY_BYTES + 1, '\0'));
+    ASSERT_TRUE(PackFolder(dir.Path() / "bomb", dir.Path() / "bomb.zip"));
+    EXPECT_LT(std::filesystem::file_size(dir.Path() / "bomb.zip"), 1024u * 1024);
+    auto bundle = AssetBundle::LoadFromFile(dir.Path() / "bomb.zip");
+    ASSERT_TRUE(bundle);
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset<ClipAsset>("Boom"));
+    EXPECT_TRUE(log.Contains("Boom.wav is too large"));
+    log.Clear();
+    EXPECT_FALSE(bundle->LoadAsset<ClipAsset>("Boom"));
+    EXPECT_FALSE(log.Contains("too large"));
+}
+
+} // namespace
+} // namespace engine::assets

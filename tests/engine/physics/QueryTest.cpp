@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RaycastTest, ::testing::Values(
     RayCase{"starting inside ignored", {8, 2}, {1, 0}, 20, kAll, true, false, "Far", 3.5f},
     RayCase{"inside but masked out", {8, 2}, {1, 0}, 20, 1u << kGround, true, true, "", 0},
     RayCase{"zero direction probes the point", {1, -0.5f}, {0, 0}, 0, kAll, true, true, "Ground", 0},
-    RayCase{"nothing there", {0, 50}, {0, 1}, 20, kAll, true, true, "", 0}));
+    RayCase{"nothing there", {0, 50}, {0, 1}, 20, kAll, true, true, "", 0},
+    // Far out, float precision leaves a short ray no length at all; no assertion trips.
+    RayCase{"far origin, ray of no length", {-2.1e9f, -2.1e9f}, {1, 0}, 0.001f, kAll, true, true, "", 0},
+    RayCase{"infinite origin", {INFINITY, 0}, {1, 0}, 5, kAll, true, true, "", 0},
+    RayCase{"not-a-number direction", {0, 2}, {NAN, -1}, 5, kAll, true, true, "", 0},
+    RayCase{"infinite distance", {0, 2}, {0, -1}, INFINITY, kAll, true, true, "Ground", 2}));
 
 TEST_F(PhysicsTest, OverlapCircleFindsCollidersOnTheMask) {
     Box("Ground", {0, -0.5f}, {20, 1}, false, nullptr, kGround);

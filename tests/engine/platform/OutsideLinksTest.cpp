@@ -65,7 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"http:/one-slash", false},
                       LinkCase{"https://", false},
                       LinkCase{" https://example.org", false},
+                      LinkCase{"https://example.org/\r\nX-Injected: 1", false},
+                      LinkCase{"https://example.org/a\nb", false},
+                      LinkCase{"https://example.org/a\tb", false},
+                      LinkCase{"https://example.org/\x7f", false},
                       LinkCase{"", false}));
+
+// An address too long for any opener is refused, not reported as opened.
+TEST_F(OutsideLinksTest, AnOverlongAddressIsRefused) {
+    LogCapture log;
+    const std::string longest = "https://example.org/" + std::string(MAX_OUTSIDE_LINK_BYTES - 20, 'a');
+    EXPECT_TRUE(OpenOutsideLink(longest));
+    EXPECT_FALSE(OpenOutsideLink("https://example.org/" + std::string(3 * 1024 * 1024, 'a')));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(log.Contains("Outside link refused"));
+}
 
 } // namespace
 } // namespace engine::platform

@@ -33,6 +33,23 @@ TEST(PngTest, RoundTripKeepsEveryPixelAndItsOrientation) {
     EXPECT_EQ(back->pixels, image.pixels);
 }
 
+// A tiny file may claim a huge picture: the header is checked before anything is decoded.
+TEST(PngTest, AHugeClaimedSizeIsRefusedBeforeDecoding) {
+    Log::SetEcho(false);
+    auto png = EncodePng(Pattern(4, 4));
+    ASSERT_TRUE(png);
+    for (std::uint32_t side : {30000u, MAX_PNG_SIDE + 1}) {
+        std::vector<char> claim = *png;
+        for (int i = 0; i < 4; ++i) {
+            claim[16 + i] = static_cast<char>(side >> (24 - 8 * i));
+            claim[20 + i] = static_cast<char>(side >> (24 - 8 * i));
+        }
+        LogCapture log;
+        EXPECT_FALSE(DecodePng(claim, "claim.png"));
+        EXPECT_TRUE(log.Contains("claim.png: a picture of " + std::to_string(side) + "x"));
+    }
+}
+
 TEST(PngTest, BadInputIsLoggedAndRefused) {
     Log::SetEcho(false);
     LogCapture log;

@@ -1,5 +1,6 @@
 // The debug server's page: the console, project facts, developer buttons and the scene tree,
-// all through the server's GET routes.
+// through the server's GET routes; commands that change the game go by POST. A server bound
+// beyond loopback wants the token the page was opened with (?token=...) on every call.
 (function () {
   "use strict";
 
@@ -7,12 +8,17 @@
   const command = document.getElementById("command");
   let historyIndex = -1;
 
-  function get(path) {
-    return fetch(path, { cache: "no-store" }).then(function (r) {
+  const token = new URLSearchParams(window.location.search).get("token");
+
+  function request(path, method) {
+    const headers = token ? { "X-Debug-Token": token } : {};
+    return fetch(path, { cache: "no-store", method: method, headers: headers }).then(function (r) {
       if (!r.ok) throw new Error(path + " answered " + r.status);
       return r.text();
     });
   }
+  function get(path) { return request(path, "GET"); }
+  function post(path) { return request(path, "POST"); }
 
   // The console keeps its text as HTML fragments it has escaped itself.
   function refreshOutput() {
@@ -28,7 +34,7 @@
 
   function run(line) {
     historyIndex = -1;
-    return get("console/run?command=" + param(line)).then(refreshOutput);
+    return post("console/run?command=" + param(line)).then(refreshOutput);
   }
 
   document.getElementById("prompt").addEventListener("submit", function (e) {
@@ -89,7 +95,7 @@
             if (value === null) return;
             call += "," + value;
           }
-          get("debugButtons/callFunction?command=" + param(call)).then(refreshOutput).catch(function () {});
+          post("debugButtons/callFunction?command=" + param(call)).then(refreshOutput).catch(function () {});
         });
         pane.append(button);
       });
