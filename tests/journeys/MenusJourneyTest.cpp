@@ -29,7 +29,8 @@ protected:
     }
 
     // The settings pane opens and closes with its button; its privacy link waits behind the
-    // year-of-birth gate, which a child's year fails and a parent's year passes.
+    // year-of-birth gate, which a child's year fails and a parent's year passes. The shipped
+    // page address is a placeholder, so the passed gate says the page is not available.
     void SettingsAndGateOn(const std::string& screen) {
         SCOPED_TRACE(screen);
         ASSERT_EQ(Scene(), screen);
@@ -45,11 +46,14 @@ protected:
         EXPECT_FALSE(Drawn("YearField"));
         EXPECT_EQ(links.size(), before);
         ASSERT_TRUE(Tap("PrivacyButton"));
+        EXPECT_FALSE(Drawn("PageNotAvailable"));
         ASSERT_TRUE(EnterYear(DOBPanelEntry::CurrentYear() - 35));
         EXPECT_FALSE(Drawn("YearField"));
-        EXPECT_EQ(links.size(), before + 1);
+        EXPECT_EQ(links.size(), before);
+        EXPECT_TRUE(Drawn("PageNotAvailable"));
         ASSERT_TRUE(Tap("SettingsButton"));
         EXPECT_FALSE(Drawn("MusicButton"));
+        EXPECT_FALSE(Drawn("PageNotAvailable"));
         EXPECT_EQ(Scene(), screen);
     }
 };
