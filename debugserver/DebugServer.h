@@ -15,8 +15,12 @@
 
 #include "debugserver/ProjectInfo.h"
 #include "debugserver/RouteAttribute.h"
+#include "engine/core/Object.h"
 #include "framework/AbstractService.h"
 
+namespace engine::ui {
+class Image;
+}
 namespace engine::platform {
 class HttpListener;
 struct HttpRequestIn;
@@ -40,6 +44,8 @@ public:
     bool RegisterLogCallback = true;
     // Loopback unless a developer opens it wider (for example "0.0.0.0" to reach a device).
     std::string BindAddress = "127.0.0.1";
+    // A toggle picture for a developer's on-screen control; read by nothing.
+    engine::Ref<engine::ui::Image> _uiButtonImage;
 
     DebugServer();
     ~DebugServer() override;
