@@ -15,8 +15,12 @@
 
 #include "debugserver/ProjectInfo.h"
 #include "debugserver/RouteAttribute.h"
+#include "engine/core/Object.h"
 #include "framework/AbstractService.h"
 
+namespace engine::ui {
+class Image;
+}
 namespace engine::platform {
 class HttpListener;
 struct HttpRequestIn;
@@ -49,6 +53,9 @@ public:
     // names; an Origin other than the request's own host; elsewhere, no or a wrong token.
     std::string RefusalOf(const engine::platform::HttpRequestIn& in, bool staticFile) const;
     static bool IsLoopbackHost(const std::string& hostHeader);
+
+    // A toggle picture for a developer's on-screen control; read by nothing.
+    engine::Ref<engine::ui::Image> _uiButtonImage;
 
     DebugServer();
     ~DebugServer() override;

@@ -3,6 +3,7 @@
 #include "debugserver/DebugLog.h"
 #include "debugserver/DebugServer.h"
 #include "engine/reflect/Type.h"
+#include "engine/ui/Image.h"
 
 namespace Brackenfold::DebugServer {
 
@@ -12,7 +13,8 @@ void Register() {
         .Base<AbstractService>()
         .Field("Port", &DebugServer::Port)
         .Field("RegisterLogCallback", &DebugServer::RegisterLogCallback)
-        .Field("BindAddress", &DebugServer::BindAddress);
+        .Field("BindAddress", &DebugServer::BindAddress)
+        .Field("_uiButtonImage", &DebugServer::_uiButtonImage);
     Type<DebugLog>("DebugLog").Base<engine::Behaviour>();
 }
 

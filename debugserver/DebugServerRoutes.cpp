@@ -112,7 +112,9 @@ void DebugServer::CallFunction(RequestContext& context) {
             continue;
         }
         const std::any argument = entry.arity == 1 ? ConvertArgument(args.front(), entry.argType) : std::any();
-        method->invoke(*target, argument);
+        std::optional<std::string> result;
+        method->invokeForResult(*target, argument, &result);
+        if (result) ResponseExtension::WriteString(context.Response(), *result, "text/plain");
     }
 }
 

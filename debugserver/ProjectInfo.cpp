@@ -1,6 +1,7 @@
 #include "debugserver/ProjectInfo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,8 +12,15 @@
 
 namespace Brackenfold::DebugServer {
 namespace {
-// The platform reports no product name, density or memory figures; these stand in.
+// The platform reports no product name; this stands in.
 constexpr const char* kProductName = "Brackenfold";
+
+// A density as the shortest text that reads back the same ("96", "141.5").
+std::string FormatNumber(float value) {
+    char text[32];
+    const auto done = std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, done.ptr);
+}
 }
 
 ProjectInfo ProjectInfo::Current() {
@@ -23,10 +31,10 @@ ProjectInfo ProjectInfo::Current() {
     info.BuildNumber = "0";
     info.ScreenWidth = std::to_string(facts.ScreenWidth()) + "px";
     info.ScreenHeight = std::to_string(facts.ScreenHeight()) + "px";
-    info.DPI = "0dpi";
-    info.graphicsMemory = "VRAM: 0MB";
-    info.maxTextureSize = "0px";
-    info.systemMemorySize = "RAM: 0MB";
+    info.DPI = FormatNumber(facts.ScreenDpi()) + "dpi";
+    info.graphicsMemory = "VRAM: " + std::to_string(facts.GraphicsMemoryMB()) + "MB";
+    info.maxTextureSize = std::to_string(facts.MaxTextureSize()) + "px";
+    info.systemMemorySize = "RAM: " + std::to_string(facts.SystemMemoryMB()) + "MB";
     if (const Brackenfold::CMS* cms = Services::CMS()) {
         info.currentLanguage = cms->GetCurrentLanguage();
         info.deviceLanguage = cms->GetDeviceLanguage();

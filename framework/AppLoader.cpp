@@ -1,6 +1,11 @@
 #include "framework/AppLoader.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AppFacts.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
 #include "engine/tween/Tweens.h"
 #include "framework/BF_Globals.h"
 #include "framework/BaseAppController.h"
@@ -25,4 +30,29 @@ std::string AppLoader::GetPlatform(int screenWidth, int graphicsMemorySize) {
     engine::Log::Info("Screen width: " + std::to_string(screenWidth) +
                       ", graphics memory: " + std::to_string(graphicsMemorySize));
     return screenWidth > 1024 && graphicsMemorySize > 256 ? "2x" : "1x";
+}
+
+engine::Coroutine AppLoader::FetchOBB() {
+    engine::platform::AndroidBridge& store = engine::platform::Platform::Android();
+    if (!store.HasExpansionFiles()) {
+        engine::Log::Info("No expansion file exists on this platform; nothing to fetch");
+        co_return;
+    }
+    store.FetchExpansionFile();
+    std::optional<std::string> path = store.MainExpansionFilePath();
+    while (!path) {
+        co_await engine::WaitForSeconds(0.5);
+        path = store.MainExpansionFilePath();
+    }
+    _expansionFilePath = *path;
+    engine::Log::Info("Expansion file: " + _expansionFilePath);
+}
+
+void BuildEnvSettings::Awake() {
+    if (!engine::platform::AppFacts::IsDebugBuild()) {
+        engine::GameObject::DestroyImmediate(&gameObject());
+        return;
+    }
+    // This is never the editor, so the placeholder shows as it is.
+    if (auto* text = gameObject().GetComponent<engine::ui::Text>()) text->text = std::string("#") + BUILD_NUMBER;
 }

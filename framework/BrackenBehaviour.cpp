@@ -6,8 +6,8 @@
 
 namespace Brackenfold {
 
-void BrackenBehaviour::HandleInputUp(Scaffolding::InputTracker*) { _inputDown = false; }
-void BrackenBehaviour::HandleInputDown(Scaffolding::InputTracker*) { _inputDown = true; }
+void BrackenBehaviour::HandleInputUp(Scaffolding::InputTracker&) { _inputDown = false; }
+void BrackenBehaviour::HandleInputDown(Scaffolding::InputTracker&) { _inputDown = true; }
 
 void BrackenBehaviour::Setup() {
     if (GameState* state = Services::State()) state->RegisterBehaviour(this);

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 
-namespace Scaffolding { class InputTracker; }
+#include "framework/InputTracker.h"
 
 namespace Brackenfold {
 
@@ -20,8 +20,8 @@ public:
     void Start() override { beginBehaviour(); }
     void OnDestroy() override { teardownBehaviour(); }
 
-    virtual void HandleInputUp(Scaffolding::InputTracker* tracker);
-    virtual void HandleInputDown(Scaffolding::InputTracker* tracker);
+    virtual void HandleInputUp(Scaffolding::InputTracker& tracker);
+    virtual void HandleInputDown(Scaffolding::InputTracker& tracker);
     // Registers with the game state.
     virtual void Setup();
     virtual void GamePaused() {}

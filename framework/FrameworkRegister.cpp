@@ -38,7 +38,8 @@ void RegisterFramework() {
     Type<GameResources>("Brackenfold::GameResources").Base<AbstractService>().Field("Variant", &GameResources::Variant);
 
     Type<BF_Globals>("Brackenfold::BF_Globals").Base<engine::Behaviour>();
-    Type<AppLoader>("AppLoader").Base<engine::Behaviour>();
+    Type<AppLoader>("AppLoader").Base<engine::Behaviour>().Method("FetchOBB", &AppLoader::FetchOBB);
+    Type<BuildEnvSettings>("BuildEnvSettings").Base<engine::Behaviour>();
     Type<GameInfo>("GameInfo").Base<engine::Behaviour>();
     Type<BrackenBehaviour>("Brackenfold::BrackenBehaviour")
         .Base<engine::Behaviour>()

@@ -15,11 +15,11 @@ public:
 
     void Setup() override {}
 
-    // The interface font presets "UI/UIConfig", loaded on first use and kept; null (logged
-    // once) when the asset is missing or unreadable.
+    // The interface font presets "UI/UIConfig", loaded on first use and kept; null when the
+    // asset is missing or unreadable (logged once), and the next read tries again.
     std::shared_ptr<const ::UIConfig> UIConfig();
 
 private:
     std::shared_ptr<const ::UIConfig> _uiConfig;
-    bool _uiConfigLoaded = false;
+    bool _uiConfigMissLogged = false;
 };

@@ -1,5 +1,7 @@
 #include "framework/GameResources.h"
 
+#include "engine/scene/SceneManager.h"
+
 #include "engine/core/Files.h"
 #include "engine/platform/AppFacts.h"
 
@@ -139,6 +141,27 @@ void GameResources::Unload(const std::string& name) {
 void GameResources::UnloadUnsuedAssets(const std::string& name) {
     auto it = _loadedAssetBundles.find(name);
     if (it != _loadedAssetBundles.end() && it->second) it->second->Unload();
+}
+
+void GameResources::LoadScene(const std::string& bundleName, const std::string& sceneName, bool isAdditive,
+                              bool useVariant, bool overrideLocalPack) {
+    LoadSceneAsync(bundleName, sceneName, useVariant ? Variant : std::string(), isAdditive, overrideLocalPack);
+}
+
+void GameResources::LoadSceneAsync(const std::string& bundleName, const std::string& sceneName,
+                                   const std::string& variant, bool isAdditive, bool /*overrideLocalPack*/) {
+    StartCoroutine(LoadSceneRoutine(bundleName, sceneName, variant, isAdditive));
+}
+
+engine::Coroutine GameResources::LoadSceneRoutine(std::string bundleName, std::string sceneName, std::string variant,
+                                                  bool isAdditive) {
+    if (!Obtain(bundleName + variant)) {
+        engine::Log::Error("Could not load " + sceneName + " from " + bundleName);
+        co_await engine::NextFrame();
+        co_return;
+    }
+    if (isAdditive) engine::scene::SceneManager::LoadSceneAdditive(sceneName);
+    else engine::scene::SceneManager::LoadScene(sceneName);
 }
 
 } // namespace Brackenfold

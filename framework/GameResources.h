@@ -130,6 +130,16 @@ public:
         StartCoroutine(FirstAssetRoutine<T>(name, std::move(callback)));
     }
 
+    // --- scenes ---
+    // LoadSceneAsync with the variant `Variant` when `useVariant` is set, else none.
+    void LoadScene(const std::string& bundleName, const std::string& sceneName, bool isAdditive, bool useVariant,
+                   bool overrideLocalPack = false);
+    // Obtains bundle + variant at once; without it logs "Could not load <scene> from <bundle>".
+    // With it the engine loads the scene by name at the end of the frame, added to the open
+    // scenes or replacing them; the routine does not wait for the load.
+    void LoadSceneAsync(const std::string& bundleName, const std::string& sceneName, const std::string& variant,
+                        bool isAdditive, bool overrideLocalPack = false);
+
     // Whether bundle + variant is cached, or its file (the bare name's location with the
     // variant appended) loads; nothing is cached by the check.
     bool CheckIfAssetVariantExists(const std::string& bundleName, const std::string& variant);
@@ -178,6 +188,7 @@ private:
     }
 
     engine::Coroutine PreloadRoutine(std::string name, std::function<void()> completedLoading);
+    engine::Coroutine LoadSceneRoutine(std::string bundleName, std::string sceneName, std::string variant, bool isAdditive);
 
     std::map<std::string, Bundle> _loadedAssetBundles;
     std::vector<std::string> _currentAssetBundles;

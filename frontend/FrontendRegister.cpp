@@ -181,6 +181,7 @@ void RegisterWidgets() {
         .Method("CloseWindow", &CTAPushNotification::CloseWindow);
     Type<TransparentTouchArea>("TransparentTouchArea").Base<engine::ui::Graphic>();
     Type<NewLevelCTA>("NewLevelCTA").Base<Behaviour>();
+    Type<CTAParticles>("CTAParticles").Base<Behaviour>().Field("CTAContainer", &CTAParticles::CTAContainer);
     Type<VersionBuildText>("VersionBuildText").Base<Behaviour>();
 }
 } // namespace

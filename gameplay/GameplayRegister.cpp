@@ -3,8 +3,10 @@
 #include "engine/reflect/Type.h"
 #include "gameplay/EventManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/progress/LevelConfigData.h"
 
 void RegisterGameplay() {
+    LevelConfigData::RegisterAssets();
     engine::reflect::EnumNames::Register<GameCharacter>({{"SWIFTAIL", GameCharacter::SWIFTAIL},
                                                          {"SKYWYN", GameCharacter::SKYWYN},
                                                          {"GRAPPO", GameCharacter::GRAPPO}});

@@ -64,7 +64,6 @@ void LocalisedFontSwapper::Register() {
         .Field("_richText", &LocalisedFontSwapper::_richText);
 }
 
-// The engine's text has no margins or line spacing of its own: the face and the move apply.
 void LocalisedFontSwapper::Start() {
     _assets = engine::assets::Resources::Load<LocalisedFontAssets>(LocalisedFontAssets::RESOURCE_PATH);
     if (!_richText) _richText = gameObject().GetComponent<engine::ui::Text>();
@@ -76,6 +75,8 @@ void LocalisedFontSwapper::Start() {
     const auto* cms = Brackenfold::Services::CMS();
     const LocalisedFontSet& set = _assets->GetFont(cms ? cms->GetCurrentLanguage() : std::string());
     if (!set.Font.empty()) text->font = set.Font;
+    text->marginTop = set.TopMargin;
+    text->lineSpacing = set.LineSpacing;
     if (text->text.find('\n') != std::string::npos)
         if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) {
             auto p = rect->anchoredPosition();
@@ -84,7 +85,11 @@ void LocalisedFontSwapper::Start() {
     _assets.reset();
 }
 
-void LocalisedFontData::Register() { engine::reflect::Type<LocalisedFontData>("LocalisedFontData").Base<engine::Behaviour>(); }
+void LocalisedFontData::Register() {
+    engine::reflect::Type<LocalisedFontData>("LocalisedFontData")
+        .Base<engine::Behaviour>()
+        .Field("Fonts", &LocalisedFontData::Fonts);
+}
 
 LocalisedFont LocalisedFontData::GetFont(const std::string& lang) const {
     const LocalisedFont* found = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine::ui { class Text; }
 
@@ -51,6 +52,26 @@ struct LocalisedFont {
     std::string defaultFont;
     std::string titleFont;
 };
+
+namespace engine::reflect {
+// {"key": code, "defaultFont": face, "titleFont": face}; "key" may be absent (no key).
+template <>
+struct FieldCodec<LocalisedFont> {
+    static bool Read(LocalisedFont& v, const json& j, scene::LoadContext&) {
+        if (!j.is_object()) return false;
+        v = {};
+        if (auto it = j.find("key"); it != j.end() && it->is_string()) v.key = it->get<std::string>();
+        v.defaultFont = j.value("defaultFont", std::string());
+        v.titleFont = j.value("titleFont", std::string());
+        return true;
+    }
+    static json Write(const LocalisedFont& v) {
+        json j = {{"defaultFont", v.defaultFont}, {"titleFont", v.titleFont}};
+        if (v.key) j["key"] = *v.key;
+        return j;
+    }
+};
+} // namespace engine::reflect
 
 // Plain fonts by language code. Nothing calls it.
 class LocalisedFontData : public engine::Behaviour {

@@ -165,6 +165,12 @@ void AdvertDispatcher::HandleInterstitialAdCompleted(bool completed) {
 
 void AdvertDispatcher::HandleOfflinePopupClosed() { HandleRewardedAdComplete(false); }
 
+void AdvertDispatcher::HandleOfflinePopupClosedForAdPopup() {
+    std::shared_ptr<AdvertDispatcher> keep = shared_from_this();
+    auto completion = std::exchange(_completion, nullptr);
+    if (completion) completion(true);
+}
+
 void AdvertDispatcher::Finish(bool success) {
     std::shared_ptr<AdvertDispatcher> keep = shared_from_this();
     auto completion = std::exchange(_completion, nullptr);

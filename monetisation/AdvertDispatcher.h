@@ -24,6 +24,8 @@ public:
     void PreloadAdIDs(const MonetisationConfig& config) override;
     void DisplayAd(const MonetisationTrigger& trigger, AdvertType type, const MonetisationConfig& config,
                    TriggerCompletion completed) override;
+    // Answers the trigger being shown with true, handing nothing over again. No code uses it.
+    void HandleOfflinePopupClosedForAdPopup();
 
 private:
     void DisplayInterstitial(const MonetisationTrigger& trigger, const MonetisationConfig& config);

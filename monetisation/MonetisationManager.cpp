@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Png.h"
 #include "engine/platform/Reachability.h"
+#include "engine/ui/Text.h"
 #include "monetisation/AdvertDispatcher.h"
 #include "monetisation/MonetisationAdController.h"
 #include "monetisation/MonetisationJson.h"
@@ -164,6 +165,9 @@ void MonetisationManager::LoadLocalSettings() {
     }
     if (stored) {
         _settings = std::move(*stored);
+        if (EnableDebugLogs)
+            if (engine::ui::Text* label = DebugTestGroupLabel.get())
+                label->text = "Test Group: " + std::to_string(_settings->TestGroup);
     } else {
         _settings = MonetisationSettings{};
         _settings->DateTimeOfLastChecked = FormatStoredDate(Now());

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine::ui {
+class Text;
+}
+
 namespace Orvex::MonetisationManager {
 
 class MonetisationAdController;
@@ -103,6 +107,8 @@ public:
     // Scene values: the advert controller and the host of the offline panel.
     engine::Ref<MonetisationAdController> AdController;
     engine::Ref<Orvex::MonetisationManager::MonetisationPopup> MonetisationPopup;
+    // May be absent: shows "Test Group: " and the group while debug logs are on.
+    engine::Ref<engine::ui::Text> DebugTestGroupLabel;
     std::string platform;
 
 protected:

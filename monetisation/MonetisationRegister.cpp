@@ -1,6 +1,7 @@
 #include "monetisation/MonetisationRegister.h"
 
 #include "engine/reflect/Type.h"
+#include "engine/ui/Text.h"
 #include "monetisation/AdvertController.h"
 #include "monetisation/MM_ChildSafeAdController.h"
 #include "monetisation/MonetisationAdController.h"
@@ -17,6 +18,7 @@ void Register() {
         .Field("EnableDebugLogs", &MonetisationManager::EnableDebugLogs)
         .Field("AdController", &MonetisationManager::AdController)
         .Field("MonetisationPopup", &MonetisationManager::MonetisationPopup)
+        .Field("DebugTestGroupLabel", &MonetisationManager::DebugTestGroupLabel)
         .Method("ManuallyCompletedInit", &MonetisationManager::ManuallyCompletedInit);
     Type<MonetisationAdController>("Orvex::MonetisationManager::MonetisationAdController")
         .Base<engine::Behaviour>();

@@ -117,6 +117,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
         if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
             bridge->SetLanguageOverride(config_.language);
     platform::Platform::Facts().SetScreenSize(config_.width, config_.height);
+    platform::Platform::Facts().ReadDeviceFigures(window_, renderer_);
     if (renderer_) world_->GetSubsystem<render::RenderSystem>().SetTarget(renderer_);
     if (window_) {
         // In a window, pages open in the real web view, over the game's window.

@@ -16,6 +16,14 @@ public:
     virtual void OpenNotificationSettings() = 0;
     // 0 when not on Android.
     virtual int ApiLevel() const = 0;
+
+    // The store's expansion-file downloader. A platform without expansion files (the
+    // desktop) says so and never gives a path.
+    virtual bool HasExpansionFiles() const { return false; }
+    // Starts fetching the app's expansion file.
+    virtual void FetchExpansionFile() {}
+    // The main expansion file's path in the expansion-file folder, once there is one.
+    virtual std::optional<std::string> MainExpansionFilePath() const { return std::nullopt; }
 };
 
 // The desktop stand-in. The language is the override when one is set (the --language

@@ -1,5 +1,7 @@
 #pragma once
 #include <any>
+#include <charconv>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -30,10 +32,40 @@ bool AnyTo(const std::any& in, A& out) {
     return false;
 }
 
+// The text form of a returned value: strings as they are, booleans as True or False, numbers
+// as the shortest text that reads back the same.
+template <class R>
+std::optional<std::string> ResultText(const R& value) {
+    using D = std::decay_t<R>;
+    if constexpr (std::is_same_v<D, bool>) {
+        return std::string(value ? "True" : "False");
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<D, const char*>) {
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    } else if constexpr (std::is_integral_v<D>) {
+        return std::to_string(value);
+    } else if constexpr (std::is_floating_point_v<D>) {
+        char text[32];
+        const auto done = std::to_chars(text, text + sizeof(text), value);
+        return std::string(text, done.ptr);
+    } else if constexpr (std::is_enum_v<D>) {
+        return std::to_string(static_cast<std::underlying_type_t<D>>(value));
+    } else {
+        return std::nullopt;
+    }
+}
+
 template <class R, class Call>
-void RunAndKeep(Component& c, Call&& call) {
-    if constexpr (std::is_same_v<R, Coroutine>) c.StartCoroutine(call());
-    else call();
+void RunAndKeep(Component& c, Call&& call, std::optional<std::string>* result) {
+    if constexpr (std::is_same_v<R, Coroutine>) {
+        c.StartCoroutine(call());
+    } else if constexpr (std::is_void_v<R>) {
+        call();
+    } else {
+        auto value = call();
+        if (result) *result = ResultText<R>(value);
+    }
 }
 } // namespace detail
 
@@ -89,24 +121,29 @@ public:
 
     template <class C, class R>
     Type& Method(std::string name, R (C::*fn)()) {
-        return AddMethod(std::move(name), 0, [fn](Component& c, const std::any&) {
-            detail::RunAndKeep<R>(c, [&] { return (static_cast<T&>(c).*fn)(); });
+        return AddMethod(std::move(name), 0, [fn](Component& c, const std::any&, std::optional<std::string>* result) {
+            detail::RunAndKeep<R>(c, [&] { return (static_cast<T&>(c).*fn)(); }, result);
             return true;
         });
     }
     template <class C, class R>
     Type& Method(std::string name, R (C::*fn)() const) {
-        return AddMethod(std::move(name), 0, [fn](Component& c, const std::any&) {
-            (static_cast<const T&>(c).*fn)();
+        return AddMethod(std::move(name), 0, [fn](Component& c, const std::any&, std::optional<std::string>* result) {
+            if constexpr (std::is_void_v<R>) {
+                (static_cast<const T&>(c).*fn)();
+            } else {
+                auto value = (static_cast<const T&>(c).*fn)();
+                if (result) *result = detail::ResultText<R>(value);
+            }
             return true;
         });
     }
     template <class C, class R, class A>
     Type& Method(std::string name, R (C::*fn)(A)) {
-        AddMethod(std::move(name), 1, [fn](Component& c, const std::any& arg) {
+        AddMethod(std::move(name), 1, [fn](Component& c, const std::any& arg, std::optional<std::string>* result) {
             std::decay_t<A> value{};
             if (arg.has_value() && !detail::AnyTo(arg, value)) return false;
-            detail::RunAndKeep<R>(c, [&] { return (static_cast<T&>(c).*fn)(value); });
+            detail::RunAndKeep<R>(c, [&] { return (static_cast<T&>(c).*fn)(value); }, result);
             return true;
         });
         info_.methods.back().argType = std::type_index(typeid(std::decay_t<A>));
@@ -122,11 +159,13 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
-    Type& AddMethod(std::string name, int arity, std::function<bool(Component&, const std::any&)> invoke) {
+    Type& AddMethod(std::string name, int arity,
+                    std::function<bool(Component&, const std::any&, std::optional<std::string>*)> invoke) {
         MethodInfo m;
         m.name = std::move(name);
         m.arity = arity;
-        m.invoke = std::move(invoke);
+        m.invoke = [invoke](Component& c, const std::any& arg) { return invoke(c, arg, nullptr); };
+        m.invokeForResult = std::move(invoke);
         info_.methods.push_back(std::move(m));
         return *this;
     }

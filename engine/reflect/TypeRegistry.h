@@ -2,6 +2,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -41,6 +42,9 @@ struct MethodInfo {
     // Calls the method; the argument is ignored for arity 0. False when the argument's type
     // does not fit.
     std::function<bool(Component&, const std::any&)> invoke;
+    // As invoke; `result` (when given) receives the text form of what the method returns, and
+    // stays empty for methods that return nothing (or nothing with a text form).
+    std::function<bool(Component&, const std::any&, std::optional<std::string>* result)> invokeForResult;
 };
 
 struct TypeInfo {

@@ -26,6 +26,13 @@ struct TextSpec {
     Color color = Color::white();   // untagged runs; <color=#RRGGBB> runs keep their own
     bool richText = true;
     enum class Align : std::uint8_t { Left, Center, Right } align = Align::Left;
+    // The face to draw with ("" for the default); a character it lacks takes another face.
+    std::string face;
+    // Space added between lines, in hundredths of the pixel size (0: the fonts' own spacing).
+    float lineSpacing = 0;
+    // Lines longer than this many pixels wrap (0: only at line breaks): at spaces, and
+    // between any two characters of Chinese and Japanese script.
+    int wrapWidth = 0;
 };
 
 struct Vertex {

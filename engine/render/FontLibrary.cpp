@@ -148,28 +148,116 @@ bool FontLibrary::Provides(Face face, char32_t c) {
     return bits & has;
 }
 
-FontLibrary::Face FontLibrary::FaceFor(char32_t c) {
-    if (Provides(kLatin, c)) return kLatin;
-    if (Provides(kCjk, c)) return kCjk;
-    return kLatin;
+FontLibrary::Face FontLibrary::FaceFor(char32_t c, Face preferred) {
+    if (Provides(preferred, c)) return preferred;
+    for (Face f : {kLatin, kCjk})
+        if (f != preferred && Provides(f, c)) return f;
+    return preferred;
 }
 
-std::vector<std::vector<FontLibrary::Piece>> FontLibrary::Layout(std::string_view text, Color base, bool richText) {
-    std::vector<std::vector<Piece>> lines(1);
-    for (const TextRun& run : ParseRichText(text, base, richText)) {
-        const std::string& s = run.text;
+FontLibrary::Face FontLibrary::FaceNamed(std::string_view name) {
+    return name == "WenQuanYi Micro Hei" ? kCjk : kLatin;
+}
+
+bool FontLibrary::IsClosingPunctuation(char32_t c) {
+    static constexpr char32_t kClosing[] = {
+        ',', '.', '!', '?', ':', ';', ')', ']', '}', '%', 0x2019, 0x201D, 0x2026, 0x3001, 0x3002, 0x3009, 0x300B,
+        0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301F, 0x30FC, 0xFF01, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A,
+        0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0x30FB};
+    for (char32_t k : kClosing)
+        if (c == k) return true;
+    return false;
+}
+
+bool FontLibrary::IsCjkBreakable(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FDF)      // radicals
+           || (c >= 0x3000 && c <= 0x30FF)   // CJK punctuation, kana
+           || (c >= 0x31F0 && c <= 0x31FF)   // kana extensions
+           || (c >= 0x3400 && c <= 0x4DBF)   // ideographs, extension A
+           || (c >= 0x4E00 && c <= 0x9FFF)   // ideographs
+           || (c >= 0xF900 && c <= 0xFAFF)   // compatibility ideographs
+           || (c >= 0xFF00 && c <= 0xFF60)   // full-width forms
+           || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+FontLibrary::Line FontLibrary::Pieces(const std::vector<TextRun>& runs, const std::vector<Glyph>& glyphs, size_t from,
+                                      size_t to, Face preferred) {
+    Line line;
+    for (size_t g = from; g < to; ++g) {
+        const Glyph& gl = glyphs[g];
+        const TextRun& run = runs[gl.run];
+        // Characters the current face has too (spaces, digits, punctuation) stay in its piece.
+        const bool joins = !line.empty() && line.back().color == run.color && Provides(line.back().face, gl.c);
+        if (!joins) line.push_back({std::string(), FaceFor(gl.c, preferred), run.color});
+        line.back().text.append(run.text, gl.at, gl.size);
+    }
+    return line;
+}
+
+int FontLibrary::PiecesWidth(const Line& pieces, int pixelSize) {
+    int w = 0;
+    for (const Piece& p : pieces) {
+        int pw = 0, ph = 0;
+        if (TTF_Font* f = Font(p.face, pixelSize); f && TTF_SizeUTF8(f, p.text.c_str(), &pw, &ph) == 0) w += pw;
+    }
+    return w;
+}
+
+std::vector<FontLibrary::Line> FontLibrary::Layout(const TextSpec& spec, Color base) {
+    const Face preferred = FaceNamed(spec.face);
+    const std::vector<TextRun> runs = ParseRichText(spec.text, base, spec.richText);
+    // Hard lines of glyphs.
+    std::vector<std::vector<Glyph>> hard(1);
+    for (std::uint32_t r = 0; r < runs.size(); ++r) {
+        const std::string& t = runs[r].text;
         size_t i = 0;
-        while (i < s.size()) {
-            size_t at = i;
-            char32_t c = NextChar(s, i);
-            if (c == '\n') { lines.emplace_back(); continue; }
+        while (i < t.size()) {
+            const size_t at = i;
+            const char32_t c = NextChar(t, i);
+            if (c == '\n') { hard.emplace_back(); continue; }
             if (c == '\r') continue;
-            auto& line = lines.back();
-            // Characters both faces have (spaces, digits, punctuation) stay in the current piece.
-            bool joins = !line.empty() && line.back().color == run.color && Provides(line.back().face, c);
-            if (!joins) line.push_back({std::string(), FaceFor(c), run.color});
-            line.back().text.append(s, at, i - at);
+            hard.back().push_back({c, std::uint32_t(at), std::uint32_t(i - at), r});
         }
+    }
+    std::vector<Line> lines;
+    const int wrap = spec.wrapWidth;
+    for (const auto& glyphs : hard) {
+        if (wrap <= 0 || glyphs.empty()) {
+            lines.push_back(Pieces(runs, glyphs, 0, glyphs.size(), preferred));
+            continue;
+        }
+        auto isSpace = [&](size_t g) { return glyphs[g].c == ' ' || glyphs[g].c == '\t'; };
+        // A unit may not be split unless it alone is wider than the line: a word with the
+        // spaces after it, or one Chinese or Japanese character with the punctuation after it.
+        std::vector<size_t> starts{0};
+        for (size_t g = 1; g < glyphs.size(); ++g) {
+            const char32_t c = glyphs[g].c, prev = glyphs[g - 1].c;
+            if (isSpace(g) || IsClosingPunctuation(c)) continue;
+            if (isSpace(g - 1) || IsCjkBreakable(c) || (IsCjkBreakable(prev) && !IsClosingPunctuation(c)) ||
+                (IsClosingPunctuation(prev) && g >= 2 && IsCjkBreakable(glyphs[g - 2].c)))
+                starts.push_back(g);
+        }
+        starts.push_back(glyphs.size());
+        auto width = [&](size_t a, size_t b) { return PiecesWidth(Pieces(runs, glyphs, a, b, preferred), spec.pixelSize); };
+        auto trimmed = [&](size_t a, size_t b) {
+            while (b > a && isSpace(b - 1)) --b;
+            return b;
+        };
+        size_t lineStart = 0;
+        auto emit = [&](size_t end) {
+            lines.push_back(Pieces(runs, glyphs, lineStart, trimmed(lineStart, end), preferred));
+            lineStart = end;
+        };
+        for (size_t u = 0; u + 1 < starts.size(); ++u) {
+            const size_t a = starts[u], b = starts[u + 1];
+            if (lineStart < a && width(lineStart, trimmed(lineStart, b)) > wrap) emit(a);
+            // A unit wider than a whole line is cut between characters.
+            if (width(lineStart, trimmed(lineStart, b)) > wrap) {
+                for (size_t g = a + 1; g < b; ++g)
+                    if (lineStart < g && !isSpace(g) && width(lineStart, g + 1) > wrap) emit(g);
+            }
+        }
+        emit(glyphs.size());
     }
     return lines;
 }
@@ -185,27 +273,45 @@ void FontLibrary::LineMetrics(int pixelSize, int& ascent, int& lineHeight) {
     lineHeight = asc + desc;
 }
 
+int FontLibrary::LineStep(const TextSpec& spec, int lineHeight) {
+    const int extra = static_cast<int>(std::lround(spec.lineSpacing / 100.f * static_cast<float>(spec.pixelSize)));
+    return std::max(1, lineHeight + extra);
+}
+
 TextMetrics FontLibrary::Measure(std::string_view text, int pixelSize, bool richText) {
+    TextSpec spec;
+    spec.text = std::string(text);
+    spec.pixelSize = pixelSize;
+    spec.richText = richText;
+    return Measure(spec);
+}
+
+std::vector<std::string> FontLibrary::WrapLines(const TextSpec& spec) {
+    std::vector<std::string> out;
+    if (!Available()) return out;
+    for (const Line& line : Layout(spec, Color::white())) {
+        std::string text;
+        for (const Piece& p : line) text += p.text;
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+TextMetrics FontLibrary::Measure(const TextSpec& spec) {
     TextMetrics m;
-    if (text.empty() || !Available()) return m;
-    std::string key = std::to_string(pixelSize) + (richText ? "r|" : "p|");
-    key += text;
+    if (spec.text.empty() || !Available()) return m;
+    std::string key = std::to_string(spec.pixelSize) + (spec.richText ? "r" : "p") + std::to_string(FaceNamed(spec.face)) +
+                      "w" + std::to_string(std::max(0, spec.wrapWidth)) + "s" + std::to_string(spec.lineSpacing) + "|";
+    key += spec.text;
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     if (measured_.size() >= kMeasureCacheSize) measured_.clear();
     int ascent = 0, lineHeight = 0;
-    LineMetrics(pixelSize, ascent, lineHeight);
-    auto lines = Layout(text, Color::white(), richText);
-    for (const auto& line : lines) {
-        int w = 0;
-        for (const Piece& p : line) {
-            int pw = 0, ph = 0;
-            if (TTF_Font* f = Font(p.face, pixelSize); f && TTF_SizeUTF8(f, p.text.c_str(), &pw, &ph) == 0) w += pw;
-        }
-        m.width = std::max(m.width, float(w));
-    }
+    LineMetrics(spec.pixelSize, ascent, lineHeight);
+    const auto lines = Layout(spec, Color::white());
+    for (const auto& line : lines) m.width = std::max(m.width, float(PiecesWidth(line, spec.pixelSize)));
     m.lines = static_cast<int>(lines.size());
     m.lineHeight = float(lineHeight);
-    m.height = float(lineHeight) * float(m.lines);
+    m.height = float(lineHeight + LineStep(spec, lineHeight) * (m.lines - 1));
     measured_.emplace(std::move(key), m);
     return m;
 }
@@ -214,7 +320,8 @@ SDL_Surface* FontLibrary::Rasterise(const TextSpec& spec) {
     if (spec.text.empty() || !Available()) return nullptr;
     int ascent = 0, lineHeight = 0;
     LineMetrics(spec.pixelSize, ascent, lineHeight);
-    auto lines = Layout(spec.text, spec.color, spec.richText);
+    const int step = LineStep(spec, lineHeight);
+    auto lines = Layout(spec, spec.color);
     // Render every piece first, then place them on one surface.
     struct Placed { SDL_Surface* s; int x, y; size_t line; };
     std::vector<Placed> placed;
@@ -224,25 +331,26 @@ SDL_Surface* FontLibrary::Rasterise(const TextSpec& spec) {
         int x = 0;
         for (const Piece& p : lines[li]) {
             TTF_Font* f = Font(p.face, spec.pixelSize);
-            if (!f) continue;
+            if (!f || p.text.empty()) continue;
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), ToSdl(p.color));
             if (!s) continue;
-            int y = int(li) * lineHeight + (ascent - TTF_FontAscent(f));
+            int y = int(li) * step + (ascent - TTF_FontAscent(f));
             placed.push_back({s, x, y, li});
             x += s->w;
         }
         widths.push_back(x);
         width = std::max(width, x);
     }
-    const int height = lineHeight * int(lines.size());
+    const int height = lineHeight + step * (int(lines.size()) - 1);
     SDL_Surface* out = width > 0 && height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (out) {
         SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
         for (Placed& p : placed) {
             const int free = width - widths[p.line];
             const int shift = spec.align == TextSpec::Align::Left ? 0 : spec.align == TextSpec::Align::Center ? free / 2 : free;
-            // Pieces do not overlap, so a plain copy keeps their alpha as rendered.
-            SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+            // Pieces do not overlap, so a plain copy keeps their alpha as rendered. Lines
+            // drawn closer than their height may overlap: those blend.
+            SDL_SetSurfaceBlendMode(p.s, step < lineHeight ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_Rect at{p.x + shift, p.y, p.s->w, p.s->h};
             SDL_BlitSurface(p.s, nullptr, out, &at);
         }

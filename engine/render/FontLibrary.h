@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,11 +44,23 @@ public:
     bool Available();
     // Remembered per text and size, so measuring every frame is cheap.
     TextMetrics Measure(std::string_view text, int pixelSize, bool richText = true);
+    // With the TextSpec's face, line spacing and wrap width (its colour and alignment do not matter).
+    TextMetrics Measure(const TextSpec& spec);
+    // The lines a TextSpec's text is drawn as, tags left out.
+    std::vector<std::string> WrapLines(const TextSpec& spec);
     // The text as an RGBA surface (owned by the caller), lines aligned by spec.align; null for
     // empty text or without fonts. Untagged runs take spec.color.
     SDL_Surface* Rasterise(const TextSpec& spec);
-    // Which face draws the character.
-    Face FaceFor(char32_t c);
+    // Which face draws the character: the preferred face when it has the glyph, else the
+    // first face that has it.
+    Face FaceFor(char32_t c, Face preferred = kLatin);
+    // The face a font name stands for: "WenQuanYi Micro Hei" is the CJK face; "", "DejaVu
+    // Sans" and any other name the Latin one.
+    static Face FaceNamed(std::string_view name);
+    // Whether a line may not begin with the character (closing punctuation).
+    static bool IsClosingPunctuation(char32_t c);
+    // Chinese and Japanese script, which wraps between any two characters.
+    static bool IsCjkBreakable(char32_t c);
 
 private:
     FontLibrary() = default;
@@ -56,12 +69,23 @@ private:
         Face face;
         Color color;
     };
+    struct Glyph {
+        char32_t c;
+        std::uint32_t at, size;  // bytes in the run's text
+        std::uint32_t run;
+    };
+    using Line = std::vector<Piece>;
     void Open();
     TTF_Font* Font(Face face, int pixelSize);
     bool Provides(Face face, char32_t c);
-    // Lines of pieces, each piece one face and one colour.
-    std::vector<std::vector<Piece>> Layout(std::string_view text, Color base, bool richText);
+    // Lines of pieces, each piece one face and one colour, wrapped as the TextSpec says.
+    std::vector<Line> Layout(const TextSpec& spec, Color base);
+    // The glyphs [from, to) of one line as pieces.
+    Line Pieces(const std::vector<TextRun>& runs, const std::vector<Glyph>& glyphs, size_t from, size_t to,
+                Face preferred);
+    int PiecesWidth(const Line& pieces, int pixelSize);
     void LineMetrics(int pixelSize, int& ascent, int& lineHeight);
+    static int LineStep(const TextSpec& spec, int lineHeight);
 
     bool opened_ = false;
     bool ttfStarted_ = false;

@@ -35,7 +35,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         float a = (up + (unit(rng_) - 0.5f) * spreadAngle) * Mathf::Deg2Rad;
         Vector2 dir{std::cos(a), std::sin(a)};
-        particles_.push_back({{origin.x, origin.y}, dir * startSpeed, 0.f, std::max(0.001f, startLifetime)});
+        const Vector2 at{origin.x + (unit(rng_) - 0.5f) * shapeScale.x, origin.y + (unit(rng_) - 0.5f) * shapeScale.y};
+        particles_.push_back({at, dir * startSpeed, 0.f, std::max(0.001f, startLifetime)});
     }
 }
 

@@ -27,6 +27,7 @@ public:
     float emissionRate = 10;             // particles per second
     int burstCount = 0;                  // particles at each start of a cycle
     float spreadAngle = 360;
+    Vector3 shapeScale{0, 0, 0};         // the emission box; z is not used
     float gravityModifier = 0;
     int maxParticles = 1000;
     int seed = 1;

@@ -101,6 +101,8 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
     key += std::to_string(text.pixelSize);
     key += char('0' + int(text.align));
     key += text.richText ? 'r' : 'p';
+    key += char('0' + int(FontLibrary::FaceNamed(text.face)));
+    key += std::to_string(text.wrapWidth) + "/" + std::to_string(text.lineSpacing);
     if (tagged) {
         for (float f : {text.color.r, text.color.g, text.color.b, text.color.a}) key += char(Byte(f));
     }

@@ -83,6 +83,7 @@ void Register() {
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("shapeScale", &ParticleSystem::shapeScale)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("seed", &ParticleSystem::seed)

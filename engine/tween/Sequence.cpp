@@ -78,9 +78,12 @@ void Sequence::Render(float from, float to, bool fromStart, bool events) {
             const Item& item = items_[i];
             const float s = item.start;
             if (item.tween) {
-                const float e = s + item.tween->Span();
+                const float span = item.tween->Span();
+                const float e = s + span;
+                // Past the end the tween gets its whole span: `to - s` can fall a rounding short
+                // of it, and the next frame would skip the tween without it ever completing.
                 if (s <= to && (e > from || (fromStart && e >= from)))
-                    item.tween->NestedGoto(std::clamp(to - s, 0.f, e - s), events, false);
+                    item.tween->NestedGoto(to >= e ? span : std::clamp(to - s, 0.f, span), events, false);
             } else if (events && s <= to && (fromStart ? s >= from : s > from)) {
                 TweenCallback cb = item.callback;
                 cb();
@@ -91,8 +94,8 @@ void Sequence::Render(float from, float to, bool fromStart, bool events) {
         for (std::size_t i = items_.size(); i-- > 0;) {
             const Item& item = items_[i];
             if (!item.tween) continue;
-            const float s = item.start, e = s + item.tween->Span();
-            if (s <= from && e >= to) item.tween->NestedGoto(std::clamp(to - s, 0.f, e - s), false, true);
+            const float s = item.start, span = item.tween->Span(), e = s + span;
+            if (s <= from && e >= to) item.tween->NestedGoto(to <= s ? 0.f : std::clamp(to - s, 0.f, span), false, true);
         }
     }
 }

@@ -145,7 +145,8 @@ bool Tween::Tick(float dt) {
 
 void Tween::NestedGoto(float t, bool events, bool backward) {
     if (TargetGone()) return;
-    const float local = t - delay_;
+    // The whole span is the end exactly, whatever the rounding of delay + duration - delay.
+    const float local = t >= Span() ? Duration() : t - delay_;
     if (!started_) {
         if (backward || local < 0) return;
         EnsureStarted(events);

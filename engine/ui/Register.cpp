@@ -71,7 +71,15 @@ void Register() {
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("richText", &Text::richText);
+        .Field("richText", &Text::richText)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("wordWrap", &Text::wordWrap)
+        .Field("shrinkToFit", &Text::shrinkToFit)
+        .Field("minFontSize", &Text::minFontSize)
+        .Field("marginLeft", &Text::marginLeft)
+        .Field("marginTop", &Text::marginTop)
+        .Field("marginRight", &Text::marginRight)
+        .Field("marginBottom", &Text::marginBottom);
 
     Type<Selectable>("Selectable")
         .Base<Behaviour>()

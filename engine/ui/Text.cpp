@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
@@ -13,50 +14,117 @@ float ScaleOf(const Text& t) {
     return c ? c->scaleFactor() : 1.f;
 }
 
-int PixelSize(const Text& t, float scale) { return std::max(1, int(std::lround(float(t.fontSize) * scale))); }
+int PixelSize(int size, float scale) { return std::max(1, int(std::lround(float(size) * scale))); }
 
 } // namespace
 
-const render::TextMetrics& Text::Measure(int pixelSize) const {
-    if (pixelSize != measuredSize_ || text != measuredText_ || richText != measuredRich_) {
-        measured_ = render::FontLibrary::Get().Measure(text, pixelSize, richText);
-        measuredText_ = text;
-        measuredSize_ = pixelSize;
-        measuredRich_ = richText;
+const render::TextMetrics& Text::Measure(const render::TextSpec& spec) const {
+    const bool same = measuredAny_ && spec.pixelSize == measuredSpec_.pixelSize && spec.richText == measuredSpec_.richText &&
+                      spec.wrapWidth == measuredSpec_.wrapWidth && spec.lineSpacing == measuredSpec_.lineSpacing &&
+                      spec.face == measuredSpec_.face && spec.text == measuredSpec_.text;
+    if (!same) {
+        measured_ = render::FontLibrary::Get().Measure(spec);
+        measuredSpec_ = spec;
+        measuredAny_ = true;
     }
     return measured_;
 }
 
+Rect Text::Inner() const {
+    Rect r = rectTransform().CanvasPlacement().rect;
+    r.x += marginLeft;
+    r.y += marginBottom;
+    r.width = std::max(0.f, r.width - marginLeft - marginRight);
+    r.height = std::max(0.f, r.height - marginTop - marginBottom);
+    return r;
+}
+
+Text::Layout Text::Arrange(float scale) const {
+    Layout out;
+    const Rect r = Inner();
+    render::TextSpec& spec = out.spec;
+    spec.text = text;
+    spec.richText = richText;
+    spec.face = font;
+    spec.lineSpacing = lineSpacing;
+    // A rectangle without width (a text sized by its content) does not wrap.
+    spec.wrapWidth = wordWrap && r.width > 0 ? std::max(1, int(std::floor(r.width * scale + 0.01f))) : 0;
+    out.fontSize = fontSize;
+    spec.pixelSize = PixelSize(fontSize, scale);
+    render::TextMetrics m = Measure(spec);
+    auto fits = [&](const render::TextMetrics& t) {
+        const bool wide = r.width > 0 && t.width > r.width * scale + 0.5f;
+        const bool tall = r.height > 0 && t.height > r.height * scale + 0.5f;
+        return !wide && !tall;
+    };
+    const int smallest = std::min(fontSize, std::max(1, minFontSize));
+    if (shrinkToFit && !fits(m) && smallest < fontSize) {
+        // The largest size from smallest to fontSize - 1 that fits; the smallest when none does.
+        int lo = smallest, hi = fontSize - 1, best = smallest;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            spec.pixelSize = PixelSize(mid, scale);
+            if (fits(Measure(spec))) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        out.fontSize = best;
+        spec.pixelSize = PixelSize(best, scale);
+        m = Measure(spec);
+    }
+    out.metrics = m;
+    const float w = m.width / scale, h = m.height / scale;
+    const int a = static_cast<int>(alignment);
+    const int col = a % 3, row = a / 3;   // row 0 is the top
+    const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
+    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
+    out.rect = {x, y, w, h};
+    spec.align = col == 0 ? render::TextSpec::Align::Left
+                 : col == 1 ? render::TextSpec::Align::Center : render::TextSpec::Align::Right;
+    return out;
+}
+
 float Text::preferredWidth() const {
-    float s = ScaleOf(*this);
-    return Measure(PixelSize(*this, s)).width / s;
+    const float s = ScaleOf(*this);
+    render::TextSpec spec;
+    spec.text = text;
+    spec.richText = richText;
+    spec.face = font;
+    spec.lineSpacing = lineSpacing;
+    spec.pixelSize = PixelSize(fontSize, s);
+    return Measure(spec).width / s;
 }
 
 float Text::preferredHeight() const {
-    float s = ScaleOf(*this);
-    return Measure(PixelSize(*this, s)).height / s;
+    const float s = ScaleOf(*this);
+    render::TextSpec spec;
+    spec.text = text;
+    spec.richText = richText;
+    spec.face = font;
+    spec.lineSpacing = lineSpacing;
+    const Rect r = Inner();
+    spec.wrapWidth = wordWrap && r.width > 0 ? std::max(1, int(std::floor(r.width * s + 0.01f))) : 0;
+    spec.pixelSize = PixelSize(fontSize, s);
+    return Measure(spec).height / s;
+}
+
+int Text::drawnFontSize() const { return text.empty() ? fontSize : Arrange(ScaleOf(*this)).fontSize; }
+
+Rect Text::drawnRect() const {
+    if (text.empty()) return {};
+    return Arrange(ScaleOf(*this)).rect;
 }
 
 void Text::Populate(GraphicContext& ctx) {
     if (text.empty()) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
-    const int px = PixelSize(*this, ctx.scaleFactor);
-    const render::TextMetrics& m = Measure(px);
-    const float w = m.width / ctx.scaleFactor, h = m.height / ctx.scaleFactor;
-    Rect r = rectTransform().CanvasPlacement().rect;
-    const int a = static_cast<int>(alignment);
-    const int col = a % 3, row = a / 3;   // row 0 is the top
-    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
-    float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
-    render::TextSpec spec;
-    spec.text = text;
-    spec.pixelSize = px;
-    spec.color = {c.r, c.g, c.b, 1};
-    spec.richText = richText;
-    spec.align = col == 0 ? render::TextSpec::Align::Left
-                 : col == 1 ? render::TextSpec::Align::Center : render::TextSpec::Align::Right;
-    ctx.AddText(spec, {x, y, w, h}, c.a);
+    Layout layout = Arrange(ctx.scaleFactor);
+    layout.spec.color = {c.r, c.g, c.b, 1};
+    ctx.AddText(layout.spec, layout.rect, c.a);
 }
 
 } // namespace engine::ui

@@ -6,6 +6,7 @@
 #include "frontend/levelselect/CardNormal.h"
 #include "frontend/levelselect/CoverBonus.h"
 #include "frontend/levelselect/CoverFlow.h"
+#include "frontend/levelselect/ItemsScroller.h"
 #include "frontend/levelselect/LevelSelectController.h"
 #include "frontend/levelselect/NextChapterButton.h"
 #include "frontend/screens/CharSelectButton.h"
@@ -143,6 +144,21 @@ void RegisterCards() {
         .Method("ShowBonusUnlockAnimation", &LevelItemHolder::ShowBonusUnlockAnimation)
         .Method("ShowBonusCTAPanel", &LevelItemHolder::ShowBonusCTAPanel)
         .Method("RemoveLevelList", &LevelItemHolder::RemoveLevelList);
+    Type<ItemsScroller>("ItemsScroller")
+        .Base<engine::Behaviour>()
+        .Field("content", &ItemsScroller::content)
+        .Field("CardNormalTemplate", &ItemsScroller::CardNormalTemplate)
+        .Field("CardBonusTemplate", &ItemsScroller::CardBonusTemplate)
+        .Field("CardChapterTemplates", &ItemsScroller::CardChapterTemplates)
+        .Field("selectedItem", &ItemsScroller::selectedItem)
+        .Method("GotoItem", &ItemsScroller::GotoItem)
+        .Method("ScrollToItem", &ItemsScroller::ScrollToItem)
+        .Method("SelectItemHandler", &ItemsScroller::SelectItemHandler)
+        .Method("StartDrag", &ItemsScroller::StartDrag)
+        .Method("EndDrag", &ItemsScroller::EndDrag)
+        .Method("Clear", &ItemsScroller::Clear)
+        .Method("ScrollToLastLevelToPlay", &ItemsScroller::ScrollToLastLevelToPlay)
+        .Method("ShowLastLevelPlayed", &ItemsScroller::ShowLastLevelPlayed);
     Type<NextChapterButton>("NextChapterButton")
         .Base<CommonButton>()
         .Field("levelSelectController", &NextChapterButton::levelSelectController)

@@ -112,6 +112,18 @@ void CTAPushNotification::EnableNotifcations() { gameObject().SetActive(false); 
 
 void CTAPushNotification::CloseWindow() { gameObject().SetActive(false); }
 
+void CTAParticles::Start() {
+    _particles = gameObject().GetComponent<engine::render::ParticleSystem>();
+    engine::render::ParticleSystem* particles = _particles.get();
+    engine::ui::RectTransform* container = CTAContainer.get();
+    if (!particles || !container) {
+        engine::Log::Warning(std::string("CTAParticles on ") + name() + ": no particle system or container");
+        return;
+    }
+    const engine::Rect r = container->rect();
+    particles->shapeScale = {r.width, r.height, 0};
+}
+
 void VersionBuildText::Start() {
     if (auto* t = gameObject().GetComponent<engine::ui::Text>()) t->text = "v" + engine::platform::Platform::Facts().Version();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -101,6 +102,18 @@ public:
 class TransparentTouchArea final : public engine::ui::Graphic {};
 
 class NewLevelCTA final : public engine::Behaviour {};
+
+// Sparkles around a call to action: its own particle system emits over the container's area.
+class CTAParticles final : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::RectTransform> CTAContainer;
+    void Start() override;
+
+    engine::render::ParticleSystem* particles() const { return _particles.get(); }
+
+private:
+    engine::Ref<engine::render::ParticleSystem> _particles;
+};
 
 // Shows "v" and the app's version.
 class VersionBuildText final : public engine::Behaviour {

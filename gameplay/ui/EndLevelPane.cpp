@@ -83,8 +83,9 @@ void EndLevelPane::renderPane(LevelData _levelData, GameLevel level) {
             engine::GameObject* star = stars[static_cast<size_t>(i)].get();
             mySequence->AppendInterval(0.3f);
             if (!star) continue;
-            mySequence->Append(DOScale(star->transform(), engine::Vector3{1.15f, 1.15f, 1.15f}, 0.2f)->SetEase(Ease::InBounce));
-            mySequence->AppendCallback([] { gameplay::PlaySound("OrbCollect_3", 1.f); });  // as the star lands
+            mySequence->Append(DOScale(star->transform(), engine::Vector3{1.15f, 1.15f, 1.15f}, 0.2f)
+                                   ->SetEase(Ease::InBounce)
+                                   ->OnComplete([] { gameplay::PlaySound("OrbCollect_3", 1.f); }));
         }
         const std::pair<bool, engine::ui::Image*> amulets[] = {{_levelData.GrapploBonusLast, bonusItem1.get()},
                                                                {_levelData.SwyftBonusLast, bonusItem2.get()},

@@ -26,6 +26,10 @@ public:
     void Ping() { ++pings; }
     void SetLevel(int value) { level = value; }
     void Wrong(int) {}
+    int Score() { return 1250; }
+    std::string Echo(std::string text) { return "echo " + text; }
+    bool Ready() const { return true; }
+    float Ratio(int parts) { return 1.f / static_cast<float>(parts); }
 
     std::vector<std::vector<std::string>> spawned;
     int later = 0, secrets = 0, pings = 0, level = 0;
@@ -39,7 +43,11 @@ inline void RegisterProbe() {
         .Method("Later", &DebugProbe::Later).Attribute(CommandAttribute::Marker("later", "next frame", true))
         .Method("Secret", &DebugProbe::Secret)
         .Method("Ping", &DebugProbe::Ping).Attribute("DebugMenuCommand")
-        .Method("SetLevel", &DebugProbe::SetLevel).Attribute("DebugMenuCommand");
+        .Method("SetLevel", &DebugProbe::SetLevel).Attribute("DebugMenuCommand")
+        .Method("Score", &DebugProbe::Score).Attribute("DebugMenuCommand")
+        .Method("Echo", &DebugProbe::Echo).Attribute("DebugMenuCommand")
+        .Method("Ready", &DebugProbe::Ready).Attribute("DebugMenuCommand")
+        .Method("Ratio", &DebugProbe::Ratio).Attribute("DebugMenuCommand");
 }
 
 struct Reply {

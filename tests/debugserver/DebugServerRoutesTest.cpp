@@ -130,5 +130,29 @@ TEST_F(DebugServerTest, PortInUseIsLoggedAndServesNothing) {
     EXPECT_TRUE(log->Contains("DebugServer: could not listen on 127.0.0.1:" + std::to_string(server->ListeningPort())));
 }
 
+struct CallCase {
+    const char* command;  // as the page sends it, encoded once more
+    const char* body;     // the method's return value as text; "" for a method without one
+};
+
+class CallResults : public DebugServerTest, public ::testing::WithParamInterface<CallCase> {};
+
+// A developer button answers with the text form of what its method returns.
+TEST_P(CallResults, WriteTheReturnValueAsText) {
+    engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
+    Get("/debugButtons/getFunctions");
+    const Reply r = Get(std::string("/debugButtons/callFunction?command=") + GetParam().command);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, GetParam().body);
+    if (*GetParam().body) {
+        EXPECT_EQ(r.Header("Content-Type"), "text/plain");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugButtons, CallResults,
+                         ::testing::Values(CallCase{"Score", "1250"}, CallCase{"Echo%2Chello", "echo hello"},
+                                           CallCase{"Ready", "True"}, CallCase{"Ratio%2C4", "0.25"},
+                                           CallCase{"Ping", ""}, CallCase{"SetLevel%2C3", ""}));
+
 } // namespace
 } // namespace debugservertest

@@ -160,4 +160,35 @@ TEST_F(GameResourcesTest, ShippedSoundsBundleHoldsTheClips) {
     EXPECT_FALSE(resources->AssetExists("sounds", "NoSuchClip"));
 }
 
+struct SceneCase {
+    const char* name;
+    const char* bundle;
+    bool useVariant, additive;
+    bool loads;  // the scene "Other" opens
+};
+
+class SceneLoads : public GameResourcesTest, public ::testing::WithParamInterface<SceneCase> {};
+
+// A scene is opened once its bundle is at hand; without the bundle the error line is written
+// and the open scenes stay.
+TEST_P(SceneLoads, OpenTheSceneOnlyWithItsBundle) {
+    const SceneCase& c = GetParam();
+    MakeBundle(Shipped("pack"), "plain");
+    WriteScene("Other", {{"objects", {{{"name", "OtherThing"}}}}});
+    engine::GameObject::Create("Keep");
+    resources->LoadScene(c.bundle, "Other", c.additive, c.useVariant);
+    Step();
+    const std::string error = std::string("Could not load Other from ") + c.bundle;
+    EXPECT_EQ(log->Count(error), c.loads ? 0 : 1);
+    EXPECT_EQ(engine::GameObject::Find("OtherThing") != nullptr, c.loads);
+    EXPECT_EQ(engine::GameObject::Find("Keep") != nullptr, !c.loads || c.additive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoads,
+                         ::testing::Values(SceneCase{"Replacing", "pack", false, false, true},
+                                           SceneCase{"Additive", "pack", false, true, true},
+                                           SceneCase{"MissingBundle", "nopack", false, false, false},
+                                           SceneCase{"MissingVariant", "pack", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -4,7 +4,11 @@
 #include "engine/platform/Png.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "monetisation/AdvertDispatcher.h"
 #include "monetisation/MonetisationGenericPopup.h"
+#include "engine/core/Files.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 
 
 namespace adtest {
@@ -224,6 +228,62 @@ TEST_F(AdvertTest, NothingIsTrackedUntilAnalyticsMayBeUsed) {
     StartManager(false).EventTrigger("LevelStart", "", nullptr);
     Step(20);
     EXPECT_TRUE(EventNames().empty());
+}
+
+// ---- the test-group label and the unused ad-popup close ----
+
+struct LabelCase {
+    const char* name;
+    bool debugLogs, settingsStored;
+    const char* text;
+};
+
+class TestGroupLabel : public AdvertTest, public ::testing::WithParamInterface<LabelCase> {};
+
+// The label shows the stored group while debug logs are on; freshly made settings leave it.
+TEST_P(TestGroupLabel, ShowsTheStoredGroupWhileDebugLogsAreOn) {
+    const LabelCase& c = GetParam();
+    if (c.settingsStored) {
+        ASSERT_TRUE(engine::WriteFileAtomic(engine::Paths::PersistentDataDir() / "BF/MM/settings.json", R"({"TestGroup": 3})"));
+    }
+    CopyShippedScene("Splash");
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+    mm::MonetisationManager* manager = mm::MonetisationManager::Instance.get();
+    ASSERT_NE(manager, nullptr);
+    auto* label = engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>();
+    label->text = "-";
+    manager->DebugTestGroupLabel = label;
+    manager->EnableDebugLogs = c.debugLogs;
+    manager->Init("google", nullptr);
+    EXPECT_EQ(label->text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TestGroupLabel,
+                         ::testing::Values(LabelCase{"DebugStored", true, true, "Test Group: 3"},
+                                           LabelCase{"QuietStored", false, true, "-"},
+                                           LabelCase{"DebugFresh", true, false, "-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdvertTest, AdPopupCloseAnswersTheTriggerTrueOnce) {
+    network->Set(Reachability::NotReachable);
+    AdTrigger trigger;
+    trigger.SubEventID = "Interstitial";
+    WriteConfig({trigger}, {{"BlockInterstitialIfOffline", true}});
+    CopyShippedScene("Splash");
+    ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("Splash"));
+    mm::MonetisationManager& manager = *mm::MonetisationManager::Instance.get();
+    auto dispatcher = std::make_shared<mm::AdvertDispatcher>(manager);
+    manager.SetAdvertDispatch(dispatcher);
+    if (GameData* data = GameService::Data()) data->CanUseAnalytics = true;
+    manager.Init("google", nullptr);
+    Caller caller;
+    manager.EventTrigger("LevelStart", "", caller.Callback());
+    ASSERT_TRUE(manager.MonetisationPopup->ErrorPopup) << "the offline panel is up";
+    dispatcher->HandleOfflinePopupClosedForAdPopup();
+    EXPECT_EQ(caller.calls, 1);
+    EXPECT_TRUE(caller.result);
+    dispatcher->HandleOfflinePopupClosedForAdPopup();
+    EXPECT_EQ(caller.calls, 1);
 }
 
 } // namespace

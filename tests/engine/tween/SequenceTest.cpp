@@ -1,5 +1,9 @@
 #include "TweenFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -245,5 +249,75 @@ TEST_F(CallbackOrderTest, RestartLoopsRewindAndRerunCallbacks) {
     EXPECT_FLOAT_EQ(a.position().y, 0.f);
     EXPECT_EQ(std::count(events.begin(), events.end(), "begin"), 2);
 }
+
+// Every inner tween completes once per loop of its sequence, whatever the frame length and
+// however the start and end times round (0.3 + 0.2 and friends are not exact in floats).
+struct InnerCase {
+    const char* name;
+    double frame;
+    int loops;
+    // Builds the sequence from tweens that record their name when they complete.
+    std::function<void(SequencePtr&, const std::function<TweenPtr(const char*, float)>&)> build;
+    std::vector<std::string> inner;
+    friend void PrintTo(const InnerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InnerCompleteTest : public tweentest::TweenTest, public ::testing::WithParamInterface<InnerCase> {};
+
+TEST_P(InnerCompleteTest, EveryInnerTweenCompletesOncePerLoop) {
+    const InnerCase& c = GetParam();
+    Transform& t = MakeObject("t");
+    auto make = [&](const char* name, float seconds) -> TweenPtr {
+        return DOMoveX(t, 1, seconds)->OnComplete(Record(name));
+    };
+    auto seq = Tweens::Sequence();
+    c.build(seq, make);
+    seq->SetLoops(c.loops);
+    seq->OnComplete(Record("seq"));
+    const int frames = static_cast<int>(std::ceil(seq->Duration() / c.frame)) + 2;
+    Step(frames, c.frame);
+    EXPECT_FALSE(seq->IsActive());
+    for (const std::string& name : c.inner)
+        EXPECT_EQ(std::count(events.begin(), events.end(), name), c.loops) << name;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "seq"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, InnerCompleteTest,
+    ::testing::Values(
+        InnerCase{"AppendsAfterIntervals", 1.0 / 60, 1,
+                  [](SequencePtr& s, auto& make) {
+                      for (const char* n : {"a", "b", "c"}) s->AppendInterval(0.3f)->Append(make(n, 0.2f));
+                      s->Append(make("d", 0.2f))->Append(make("e", 2.f));
+                  },
+                  {"a", "b", "c", "d", "e"}},
+        InnerCase{"AppendsOnExactFrames", 1.0 / 16, 1,
+                  [](SequencePtr& s, auto& make) {
+                      for (const char* n : {"a", "b", "c"}) s->AppendInterval(0.3f)->Append(make(n, 0.2f));
+                  },
+                  {"a", "b", "c"}},
+        InnerCase{"Joins", 1.0 / 30, 1,
+                  [](SequencePtr& s, auto& make) {
+                      s->Append(make("a", 0.3f))->Join(make("b", 0.2f))->Join(make("c", 0.7f));
+                      s->Append(make("d", 0.1f))->Join(make("e", 0.1f));
+                  },
+                  {"a", "b", "c", "d", "e"}},
+        InnerCase{"InsertsWithDelays", 1.0 / 60, 1,
+                  [](SequencePtr& s, auto& make) {
+                      s->Insert(0.1f, make("a", 0.7f));
+                      s->Insert(0.35f, make("b", 0.45f)->SetDelay(0.15f));
+                      s->Insert(0.f, make("c", 0.8f));
+                      s->Insert(0.8f, make("d", 0.3f));
+                  },
+                  {"a", "b", "c", "d"}},
+        InnerCase{"RestartLoops", 1.0 / 60, 3,
+                  [](SequencePtr& s, auto& make) { s->Append(make("a", 0.3f))->Append(make("b", 0.2f))->AppendInterval(0.1f); },
+                  {"a", "b"}},
+        InnerCase{"InnerTweenWithLoops", 0.07, 1,
+                  [](SequencePtr& s, auto& make) {
+                      s->Append(make("a", 0.1f)->SetLoops(3))->Append(make("b", 0.2f));
+                  },
+                  {"a", "b"}}),
+    [](const ::testing::TestParamInfo<InnerCase>& info) { return std::string(info.param.name); });
 
 } // namespace
