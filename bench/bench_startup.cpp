@@ -1,116 +1,298 @@
 // Start-up and scene changes.
-//   BM_ExecToFirstFrame/headless   the game executable run with --frames 1: exec, the
-//                                  splash's load and first frame, and the exit
-//   BM_ExecToFirstFrame/window     the same in a window (needs a display: run under xvfb-run)
-//   BM_SceneLoadAndFirstFrame/...  one scene's load plus its first frame, headless, in a
-//                                  game already up (the splash ran first)
-// Aims: the game's own share of start-up at most 40 ms; each scene at most 20 ms.
+//   ExecToMain            the game started with a flag it refuses: exec, the loader, static
+//                         set-up and the argument check (the part of start-up before any game code)
+//   ExecToFirstFrame      the game run whole, headless, for one frame: exec to exit, so an upper
+//                         bound on exec to its first frame; first start (fresh data folder) and a
+//                         later start (the same folder again)
+//   ExecToFirstFrameWindow the same in a window on an Xvfb display of its own (skipped without
+//                         Xvfb); software GL, so creating the renderer is most of it
+//   RendererCreation      SDL's window plus renderer alone, in this process: the platform's share
+//   WindowAppFirstFrame   in this process: the app's construction (window and renderer included),
+//                         its first scene and first frame
+//   SceneLoad/<scene>     headless, in this process: the app booted from its first scene, then
+//                         loading the scene plus its first frame, its own assets not yet cached
+// Whole processes are timed on the wall clock (child CPU in cpu_ms); the machine is shared,
+// so compare medians of repetitions (--benchmark_repetitions=7 --benchmark_report_aggregates_only).
+// Aims: first window frame within 200 ms, the game's own share at most 40 ms, the first headless
+// frame within 40 ms, every scene's load plus first frame at most 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/Register.h"
 #include "engine/app/App.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "frontend/AppQuit.h"
+#include "gameplay/EventManager.h"
+#include "gameplay/level/CoinManager.h"
+#include "gameplay/progress/DataManager.h"
+#include "support/VirtualDisplay.h"
+// The Xvfb helper is test support; the benchmark builds it in.
+#include "tests/support/VirtualDisplay.cpp"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-fs::path BuildDir() { return fs::path(GAME_ASSETS_DIR).parent_path(); }
-fs::path DataDir() { return fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid())); }
+const fs::path kGame = GAME_EXECUTABLE;
+const fs::path kData = fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid()));
 
-// Runs the game to the end of its first frame and waits for it; false when it failed.
-bool RunGame(bool headless) {
-    std::vector<std::string> args = {(BuildDir() / "game").string(), "--frames", "1", "--data-dir", DataDir().string()};
-    if (headless) args.push_back("--headless");
+struct Run {
+    double wallMs = 0, cpuMs = 0;
+    int status = -1;
+};
+
+// Runs the game with these arguments, its output discarded; wall and child CPU time.
+Run Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    std::string exe = kGame.string();
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+        run.status = status;
+    }
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
-void BM_ExecToFirstFrame(benchmark::State& state) {
-    const bool headless = state.range(0) == 0;
-    if (!headless && !std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
+void TimeProcess(benchmark::State& state, const std::vector<std::string>& args, bool freshData, bool wantSuccess) {
+    double cpu = 0;
+    for (auto _ : state) {
+        std::vector<std::string> a = args;
+        if (freshData) {
+            state.PauseTiming();
+            fs::remove_all(kData / "fresh");
+            state.ResumeTiming();
+        }
+        const Run run = Spawn(a);
+        if (wantSuccess && run.status != 0) {
+            state.SkipWithError("the game failed");
+            return;
+        }
+        state.SetIterationTime(run.wallMs / 1e3);
+        cpu += run.cpuMs;
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+}
+
+void BM_ExecToMain(benchmark::State& state) { TimeProcess(state, {"--frames", "-1"}, false, false); }
+
+void BM_ExecToFirstFrame_FirstStart(benchmark::State& state) {
+    TimeProcess(state, {"--headless", "--frames", "1", "--data-dir", (kData / "fresh").string()}, true, true);
+}
+
+void BM_ExecToFirstFrame_LaterStart(benchmark::State& state) {
+    const std::string dir = (kData / "kept").string();
+    Spawn({"--headless", "--frames", "1", "--data-dir", dir});
+    TimeProcess(state, {"--headless", "--frames", "1", "--data-dir", dir}, false, true);
+}
+
+testsupport::VirtualDisplay* Display() {
+    static std::unique_ptr<testsupport::VirtualDisplay> display;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        display = std::make_unique<testsupport::VirtualDisplay>();
+        if (!display->Start()) display.reset();
+    }
+    return display.get();
+}
+
+void BM_ExecToFirstFrameWindow(benchmark::State& state) {
+    if (!Display()) {
+        state.SkipWithError("no Xvfb");
         return;
     }
-    // The first run makes the data folder and its files, as a first launch does; it is not timed.
-    RunGame(headless);
-    for (auto _ : state)
-        if (!RunGame(headless)) {
-            state.SkipWithError("the game failed");
-            break;
-        }
-    std::error_code ec;
-    fs::remove_all(DataDir(), ec);
+    const std::string dir = (kData / "window").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    Spawn({"--frames", "1", "--data-dir", dir});
+    TimeProcess(state, {"--frames", "1", "--data-dir", dir}, false, true);
 }
-BENCHMARK(BM_ExecToFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-void BM_SceneLoadAndFirstFrame(benchmark::State& state, const char* scene) {
+void Prepare() {
     static std::once_flag once;
     std::call_once(once, [] { game::RegisterAll(); });
     engine::Log::SetEcho(false);
+    engine::MainThread::MarkCurrentAsMain();
+    engine::assets::Resources::ClearCache();
+    engine::platform::Platform::Reset();
+    EventManager::ClearAll();
+    DataManager::ResetForTests();
+    CoinManager::ResetCoins();
+    AppQuit::hook = [] {};
+}
+
+engine::app::AppConfig Config(bool headless) {
     engine::app::AppConfig config;
+    config.title = "Brackenfold";
     config.appName = "brackenfold";
     config.firstScene = "Splash";
-    config.headless = true;
     config.assetsDir = GAME_ASSETS_DIR;
-    config.dataDir = DataDir().string();
+    config.dataDir = (kData / "inprocess").string();
+    config.headless = headless;
+    return config;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_RendererCreation(benchmark::State& state) {
+    if (!Display()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto app = std::make_unique<engine::app::App>(config);
-        const bool booted = app->Boot();
-        if (booted) app->Step();
-        state.ResumeTiming();
-        if (!booted || !engine::scene::SceneManager::LoadSceneNow(scene)) {
-            state.SkipWithError("the scene did not load");
-            break;
+        const auto start = Clock::now();
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Renderer* renderer =
+            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        if (renderer) {
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
+        state.SetIterationTime(Ms(Clock::now() - start) / 1e3);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        if (!renderer) {
+            state.SkipWithError("no renderer");
+            return;
+        }
+    }
+}
+
+void BM_WindowAppFirstFrame(benchmark::State& state) {
+    if (!Display()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    for (auto _ : state) {
+        Prepare();
+        const auto start = Clock::now();
+        auto app = std::make_unique<engine::app::App>(Config(false));
+        if (!app->Boot()) {
+            state.SkipWithError("the app did not boot");
+            return;
         }
         app->Step();
-        state.PauseTiming();
+        state.SetIterationTime(Ms(Clock::now() - start) / 1e3);
         app.reset();
-        state.ResumeTiming();
     }
-    std::error_code ec;
-    fs::remove_all(DataDir(), ec);
 }
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, Splash, "Splash")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, Landing, "Landing")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, CharacterSelect, "CharacterSelect")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, ChapterSelect, "ChapterSelect")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, LevelSelect, "LevelSelect")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, LevelCoverFlow, "LevelCoverFlow")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, Transition, "Transition")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, BonusUnlock, "BonusUnlock")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, GameComplete, "GameComplete")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, level_swiftail_01, "level_swiftail_01")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SceneLoadAndFirstFrame, bonus_swiftail, "scene_b.1_swiftail")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_HeadlessAppFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Prepare();
+        const auto start = Clock::now();
+        auto app = std::make_unique<engine::app::App>(Config(true));
+        if (!app->Boot()) {
+            state.SkipWithError("the app did not boot");
+            return;
+        }
+        app->Step();
+        state.SetIterationTime(Ms(Clock::now() - start) / 1e3);
+        app.reset();
+    }
+}
+
+void BM_SceneLoad(benchmark::State& state, std::string scene) {
+    for (auto _ : state) {
+        Prepare();
+        auto app = std::make_unique<engine::app::App>(Config(true));
+        if (!app->Boot()) {
+            state.SkipWithError("the app did not boot");
+            return;
+        }
+        for (int i = 0; i < 3; ++i) app->Step();
+        const auto start = Clock::now();
+        if (!engine::scene::SceneManager::LoadSceneNow(scene)) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        app->Step();
+        state.SetIterationTime(Ms(Clock::now() - start) / 1e3);
+        app.reset();
+    }
+}
+
+const int registered = [] {
+    benchmark::RegisterBenchmark("ExecToMain", BM_ExecToMain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("ExecToFirstFrame/FirstStart", BM_ExecToFirstFrame_FirstStart)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("ExecToFirstFrame/LaterStart", BM_ExecToFirstFrame_LaterStart)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("ExecToFirstFrameWindow", BM_ExecToFirstFrameWindow)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("RendererCreation", BM_RendererCreation)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("WindowAppFirstFrame", BM_WindowAppFirstFrame)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("HeadlessAppFirstFrame", BM_HeadlessAppFirstFrame)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    std::error_code ec;
+    std::vector<std::string> scenes;
+    for (const auto& entry : fs::directory_iterator(fs::path(GAME_ASSETS_DIR) / "scenes", ec))
+        if (entry.path().extension() == ".json") scenes.push_back(entry.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    // Menus first; the many levels and bonus runs get fewer runs each.
+    std::stable_partition(scenes.begin(), scenes.end(), [](const std::string& s) {
+        return s.rfind("level_", 0) != 0 && s.rfind("scene_", 0) != 0;
+    });
+    for (const std::string& scene : scenes) {
+        const bool menu = scene.rfind("level_", 0) != 0 && scene.rfind("scene_", 0) != 0;
+        benchmark::RegisterBenchmark(("SceneLoad/" + scene).c_str(), BM_SceneLoad, scene)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(menu ? 5 : 2);
+    }
+    return 0;
+}();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(kData, ec);
+    return 0;
+}

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Png.h"
 #include "engine/platform/Reachability.h"
 #include "engine/ui/Text.h"
 #include "monetisation/AdvertDispatcher.h"
@@ -15,6 +14,7 @@
 #include "monetisation/PlatformMonetisationAnalytics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 namespace Orvex::MonetisationManager {
@@ -51,7 +51,21 @@ std::optional<std::string> ReadShippedDefaultConfig() {
     return engine::ReadFile(engine::Paths::AssetsDir() / "Resources" / "MM" / "defaultConfig.json");
 }
 
-// The shipped "MM/defaultPopupImage", encoded again as PNG into the images folder.
+// A whole PNG stream: the signature, an IHDR chunk with a non-empty size first, IEND last.
+bool LooksLikeWholePng(std::string_view b) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    static constexpr std::string_view kIend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    if (b.size() < kSignature.size() + 25 + kIend.size()) return false;
+    if (b.substr(0, 8) != kSignature || b.substr(8, 8) != std::string_view("\0\0\0\x0dIHDR", 8)) return false;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+    };
+    return be32(16) != 0 && be32(20) != 0 && b.substr(b.size() - kIend.size()) == kIend;
+}
+
+// The shipped "MM/defaultPopupImage" is already PNG, so its bytes go into the images folder as
+// they are: decoding and encoding it again would cost the first start tens of milliseconds.
 void InstallShippedPopupImage(const fs::path& imageFile) {
     const fs::path shipped = engine::Paths::AssetsDir() / "Resources" / "MM" / "defaultPopupImage.png";
     const std::optional<std::string> bytes = engine::ReadFile(shipped);
@@ -59,14 +73,11 @@ void InstallShippedPopupImage(const fs::path& imageFile) {
         Log::Error("[MM] The image MM/defaultPopupImage is missing; defaultPopupImage.png is not written");
         return;
     }
-    const auto image = engine::platform::DecodePng(std::vector<char>(bytes->begin(), bytes->end()),
-                                                   "MM/defaultPopupImage");
-    const auto png = image ? engine::platform::EncodePng(*image) : std::nullopt;
-    if (!png) {
+    if (!LooksLikeWholePng(*bytes)) {
         Log::Error("[MM] The image MM/defaultPopupImage cannot be read; defaultPopupImage.png is not written");
         return;
     }
-    engine::WriteFileAtomic(imageFile, std::string_view(png->data(), png->size()));
+    engine::WriteFileAtomic(imageFile, *bytes);
 }
 
 } // namespace

@@ -4,14 +4,54 @@
 #include "engine/core/MainThread.h"
 #include "engine/platform/OutsideLinks.h"
 
+// Only the declarations: libcurl (and the TLS, LDAP and Kerberos libraries it pulls in) is
+// opened on the worker thread at its first request, so loading it costs start-up nothing.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 namespace engine::platform {
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+struct Curl {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    bool ok = false;
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(lib, name));
+    return out != nullptr;
+}
+
+// The library, opened and initialised once; null when it cannot be had (logged once).
+const Curl* Library() {
+    static const Curl curl = [] {
+        Curl c;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            Log::Error(std::string("HTTP: libcurl could not be loaded (") + dlerror() + "); requests fail");
+            return c;
+        }
+        c.ok = Bind(lib, "curl_global_init", c.global_init) && Bind(lib, "curl_easy_init", c.easy_init) &&
+               Bind(lib, "curl_easy_setopt", c.easy_setopt) && Bind(lib, "curl_easy_perform", c.easy_perform) &&
+               Bind(lib, "curl_easy_getinfo", c.easy_getinfo) && Bind(lib, "curl_easy_strerror", c.easy_strerror) &&
+               Bind(lib, "curl_easy_cleanup", c.easy_cleanup);
+        if (!c.ok) {
+            Log::Error("HTTP: libcurl lacks a function this client needs; requests fail");
+            return c;
+        }
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl.ok ? &curl : nullptr;
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
@@ -22,7 +62,6 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
 } // namespace
 
 CurlHttpClient::CurlHttpClient() {
-    GlobalInit();
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -67,8 +106,12 @@ HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds) 
         Log::Warning("HTTP GET refused for " + url + ": " + result.error);
         return result;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const Curl* lib = Library();
+    if (!lib) {
+        result.error = "no HTTP library";
+        return result;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = "could not start a request";
         Log::Error("HTTP GET " + url + ": " + result.error);
@@ -76,29 +119,29 @@ HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds) 
     }
     long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000.0) : 30000;
     if (timeoutMs < 1) timeoutMs = 1;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     // Redirects may not lead to file:, ftp: or other schemes.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    CURLcode code = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         result.ok = result.status >= 200 && result.status < 300;
         if (!result.ok) result.error = "HTTP " + std::to_string(result.status);
     } else {
-        result.error = code == CURLE_OPERATION_TIMEDOUT ? "timed out" : curl_easy_strerror(code);
+        result.error = code == CURLE_OPERATION_TIMEDOUT ? "timed out" : lib->easy_strerror(code);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         result.status = status;
     }
-    curl_easy_cleanup(curl);
+    lib->easy_cleanup(curl);
     if (!result.ok) Log::Warning("HTTP GET " + url + " failed: " + result.error);
     return result;
 }

@@ -22,7 +22,14 @@ void Cover::reset(bool unlockNow) {
     if (auto* text = score.get()) text->text = std::to_string(0);
 }
 
+void Cover::ShowPicture() {
+    if (_pictureShown) return;
+    _pictureShown = true;
+    LoadPicture();
+}
+
 void Cover::LoadPicture() {
+    if (!_pictureShown) return;
     if (auto* display = CoverDisplay.get(); display && gameLevel) display->sprite = LoadLevelPicture(*gameLevel);
 }
 

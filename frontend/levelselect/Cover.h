@@ -45,6 +45,10 @@ public:
     void setLockedState();
     void setAmuletState(bool collected);
     void updateState();
+    // Loads the picture the first time the cover comes into view; a cover out of view keeps
+    // none, so opening the flow decodes only the covers it shows.
+    void ShowPicture();
+    bool pictureShown() const { return _pictureShown; }
 
     virtual void setActiveState(bool active);
     virtual void setSelectableState(bool selectable);
@@ -53,6 +57,8 @@ public:
 
 protected:
     bool SettingsOpen() const;
+    // (Re)loads the picture of a cover that has been in view; nothing before that.
     void LoadPicture();
+    bool _pictureShown = false;
     bool ChapterOne() const { return gameLevel && gameLevel->chapterid.empty(); }
 };

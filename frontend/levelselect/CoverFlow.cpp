@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "frontend/levelselect/CardNormal.h"
@@ -32,6 +33,9 @@ void CoverFlow::Start() {
     SetUpCovers();
     UpdatelevelCoverstate();
     SetInitialPosition();
+    // Pictures wait for the starting position, which may be far along the row.
+    _picturesLive = true;
+    ShowCoversInView();
     selectDisabled = false;
     SetAllSelectable(true);
 }
@@ -178,6 +182,7 @@ engine::Coroutine CoverFlow::TouchTimer() {
 
 void CoverFlow::UpdatelevelCoverstate() {
     currentX = std::clamp(currentX, 0.f, maxLength);
+
     activeCover = static_cast<int>(std::nearbyint(currentX / coverWidth));  // halves to the even neighbour
     for (size_t i = 0; i < levelCovers.size(); ++i) {
         Cover* cover = levelCovers[i].get();
@@ -189,6 +194,18 @@ void CoverFlow::UpdatelevelCoverstate() {
         const float s = 0.7f - z;
         cover->transform().SetLocalScale({s, s, s});
     }
+    if (_picturesLive) ShowCoversInView();
+}
+
+void CoverFlow::ShowCoversInView() {
+    // A cover is in view while some of its slot is: the camera's half width and one slot more,
+    // so the next cover's picture is ready as it slides in.
+    const engine::render::Camera* camera = engine::render::Camera::main();
+    const float reach = (camera ? camera->WorldBounds().width / 2 : 9.6f) + coverWidth;
+    const float x = std::clamp(currentX, 0.f, maxLength);
+    for (size_t i = 0; i < levelCovers.size(); ++i)
+        if (Cover* cover = levelCovers[i].get(); cover && std::fabs(coverWidth * static_cast<float>(i) - x) < reach)
+            cover->ShowPicture();
 }
 
 float CoverFlow::CalcPosZ(float x) const {

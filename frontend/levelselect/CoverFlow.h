@@ -59,9 +59,12 @@ private:
     void SetUpCovers();
     void SetInitialPosition();
     void SetAllSelectable(bool selectable);
+    // Loads the pictures of the covers in view (and the next slot on each side) once each.
+    void ShowCoversInView();
     int IndexOf(const Cover* cover) const;
     engine::Coroutine TouchTimer();
 
     float _lastTouchChange = 0;
+    bool _picturesLive = false;
     std::vector<Brackenfold::SubscriptionId> _selectedListeners;
 };

@@ -199,11 +199,31 @@ TEST_F(AdvertTest, FirstStartInstallsTheDefaultConfigurationAndItsImage) {
     EXPECT_TRUE(manager.IsReady());
     const auto bytes = engine::ReadFile(dir / "data/BF/MM/Images/defaultPopupImage.png");
     ASSERT_TRUE(bytes);
+    // The shipped PNG itself, byte for byte, and a picture that decodes.
+    EXPECT_EQ(*bytes, engine::ReadFile(fs::path(GAME_ASSETS_DIR) / "Resources/MM/defaultPopupImage.png").value_or(""));
     const auto image = engine::platform::DecodePng(std::vector<char>(bytes->begin(), bytes->end()));
     ASSERT_TRUE(image);
     EXPECT_GT(image->width, 0);
     EXPECT_GT(image->height, 0);
 }
+
+// The shipped popup image spoilt in one way each: no picture at all, cut short, a zero width.
+class BadShippedPopupImage : public AdvertTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BadShippedPopupImage, IsNotInstalledAndTheManagerStillStarts) {
+    std::string bytes = engine::ReadFile(fs::path(GAME_ASSETS_DIR) / "Resources/MM/defaultPopupImage.png").value_or("");
+    ASSERT_GT(bytes.size(), 64u);
+    if (GetParam() == 0) bytes = "not a picture";
+    if (GetParam() == 1) bytes.resize(bytes.size() / 2);
+    if (GetParam() == 2) bytes.replace(16, 4, std::string(4, '\0'));
+    WriteResource("MM/defaultPopupImage.png", bytes);
+    CopyShippedResource("MM/defaultConfig.json");
+    mm::MonetisationManager& manager = StartManager();
+    EXPECT_TRUE(manager.IsReady());
+    EXPECT_FALSE(fs::exists(dir / "data/BF/MM/Images/defaultPopupImage.png"));
+    EXPECT_TRUE(fs::exists(dir / "data/BF/MM/config.json"));
+}
+INSTANTIATE_TEST_SUITE_P(Spoilt, BadShippedPopupImage, ::testing::Values(0, 1, 2));
 
 TEST_F(AdvertTest, WithoutAnAdvertControllerTheManagerStartsAndShowsNothing) {
     WriteConfig({AdTrigger{}});
