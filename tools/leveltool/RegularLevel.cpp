@@ -345,13 +345,15 @@ json RegularLevel::Build() {
             MultiplierRun();
         } else {
             std::string feature = tutorial_ && x_ < 60 ? "gap" : PickFeature();
-            // A hero with sticky surfaces meets one early (after its sign) and one past halfway.
-            if (chapter_.features.count("sticky") && stickyRuns_ < (x_ > 0.5 * length_ ? 2 : 1)) feature = "sticky";
-            if (feature == "sticky") ++stickyRuns_;
-            else if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
+            // A hero with sticky surfaces meets one early (after its sign) and one past halfway;
+            // a power-up's own objects come first.
+            if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
                 feature = "own";
                 --ownDue_;
+            } else if (chapter_.features.count("sticky") && stickyRuns_ < (x_ > 0.5 * length_ ? 2 : 1)) {
+                feature = "sticky";
             }
+            if (feature == "sticky") ++stickyRuns_;
             Feature(feature);
         }
         double run = Lerp(15, 8, difficulty_) + rng_.Range(0, 4);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "gameplay/hazards/HazardObject.h"
+#include "gameplay/hazards/HazardStormCloud.h"
+#include "gameplay/heroes/Grapplo.h"
+#include "gameplay/heroes/GrapploStickable.h"
+#include "gameplay/heroes/GrapploTwo.h"
+#include "gameplay/heroes/Swiftail.h"
 #include "gameplay/level/CollectableObject.h"
+#include "gameplay/objects/DestructableObject.h"
+#include "gameplay/objects/NightObject.h"
+#include "gameplay/objects/SecretArea.h"
+#include "engine/physics/Collider2D.h"
 #include "tests/gameplay/levels/LevelFixture.h"
 
 namespace levelplay {
@@ -117,6 +127,46 @@ TEST_F(LevelSceneTest, EveryLevelLoadsCleanlyWithWhatItNeeds) {
             weighted += factor;
         }
         EXPECT_GT(weighted / coinXs.size(), level.starPercentageTHREE) << coinXs.size() << " coins";
+    }
+}
+
+// What the level tool promises every regular level: a secret area; something for the hero's
+// power to act on after each power-up; for the flipping hero one ceiling over the whole stage,
+// low enough to hang from on screen; for the sticky-jump hero its surfaces; storm clouds low
+// enough to meet.
+TEST_F(LevelSceneTest, EveryRegularLevelHoldsWhatItsHeroNeeds) {
+    for (const GameLevel& level : Catalogue()) {
+        if (level.isBonus) continue;
+        SCOPED_TRACE(level.Scene);
+        ASSERT_TRUE(Load(level.Scene));
+        engine::GameObject* hero = engine::GameObject::FindWithTag("Hero");
+        ASSERT_NE(hero, nullptr);
+        const float end = engine::GameObject::FindWithTag("StageEndSensor")->transform().position().x;
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<SecretArea>().size(), 1u);
+        for (auto* cloud : engine::GameObject::FindObjectsOfType<HazardStormCloud>())
+            EXPECT_LT(cloud->transform().position().y, 5.f);
+        std::vector<float> own;
+        for (auto* n : engine::GameObject::FindObjectsOfType<NightObject>()) own.push_back(n->transform().position().x);
+        for (auto* d : engine::GameObject::FindObjectsOfType<DestructableObject>()) own.push_back(d->transform().position().x);
+        const bool hasOwn = hero->GetComponent<Swiftail>() == nullptr;
+        for (auto* c : engine::GameObject::FindObjectsOfType<CollectableObject>()) {
+            if (c->Type != Collectables::POWER_UP || !hasOwn) continue;
+            const float x = c->transform().position().x;
+            EXPECT_TRUE(std::any_of(own.begin(), own.end(), [x](float o) { return o > x && o < x + 100; }))
+                << "nothing of the hero's own after the power-up at x " << x;
+        }
+        if (hero->GetComponent<Grapplo>()) {
+            bool covered = false;
+            for (auto* c : engine::GameObject::FindObjectsOfType<engine::physics::Collider2D>()) {
+                if (c->gameObject().name().rfind("Ceiling", 0) != 0) continue;
+                const auto b = c->bounds();
+                covered |= b.min().x <= 0 && b.max().x >= end + 10 && b.min().y <= 4.6f;
+            }
+            EXPECT_TRUE(covered) << "one low ceiling over the whole stage";
+        }
+        if (hero->GetComponent<GrapploTwo>()) {
+            EXPECT_GE(engine::GameObject::FindObjectsOfType<GrapploStickable>().size(), 1u);
+        }
     }
 }
 
