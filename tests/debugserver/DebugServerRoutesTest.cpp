@@ -141,7 +141,7 @@ class CallResults : public DebugServerTest, public ::testing::WithParamInterface
 TEST_P(CallResults, WriteTheReturnValueAsText) {
     engine::GameObject::Create("Probe")->AddComponent<DebugProbe>();
     Get("/debugButtons/getFunctions");
-    const Reply r = Get(std::string("/debugButtons/callFunction?command=") + GetParam().command);
+    const Reply r = Post(std::string("/debugButtons/callFunction?command=") + GetParam().command);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, GetParam().body);
     if (*GetParam().body) {
