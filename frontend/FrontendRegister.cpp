@@ -124,6 +124,7 @@ void RegisterScreens() {
         .Field("crossPromoTool", &SettingsScreen::crossPromoTool)
         .Field("pGate", &SettingsScreen::pGate)
         .Method("ShowCPT", &SettingsScreen::ShowCPT)
+        .Method("OpenPromoToolBehindGate", &SettingsScreen::OpenPromoToolBehindGate)
         .Method("PromoToolOpened", &SettingsScreen::PromoToolOpened)
         .Method("PromoToolClosed", &SettingsScreen::PromoToolClosed);
     Type<ParentalGate>("ParentalGate")

@@ -1,6 +1,8 @@
 #include "frontend/screens/SettingsScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "crosspromotion/CrossPromotionalButton.h"
 #include "crosspromotion/CrossPromotionalToolManager.h"
 #include "frontend/screens/ParentalGate.h"
 
@@ -29,6 +31,9 @@ void SettingsScreen::OnDisable() {
     // Closed with the page still up (one back key closes both), the pane would miss the
     // page's close and come back covered.
     SetShown(blockade, false);
+    // A gate left open would come back with the pane, holding an answer meant for a pane
+    // already closed.
+    if (ParentalGate* gate = pGate.get()) gate->gameObject().SetActive(false);
 }
 
 void SettingsScreen::PromoToolOpened() { SetShown(blockade, true); }
@@ -44,4 +49,18 @@ void SettingsScreen::OpenParentalGate(std::function<void()> callback) {
         gate->generateQuestion();
     }
     SetShown(crossPromoTool, false);
+}
+
+void SettingsScreen::OpenPromoToolBehindGate() {
+    // Not again while the page is on its way.
+    if (engine::GameObject* tool = crossPromoTool.get())
+        if (auto* button = tool->GetComponent<engine::ui::Button>(); button && !button->interactable()) return;
+    engine::Ref<SettingsScreen> self(this);
+    OpenParentalGate([self] {
+        SettingsScreen* pane = self.get();
+        if (!pane) return;
+        pane->ShowCPT();
+        if (engine::GameObject* tool = pane->crossPromoTool.get())
+            if (auto* button = tool->GetComponent<Orvex::CrossPromotion::CrossPromotionalButton>()) button->HandleButtonClicked();
+    });
 }

@@ -9,7 +9,7 @@ class ParentalGate;
 namespace Orvex::CrossPromotion { class CrossPromotionalToolManager; }
 
 // The settings pane: shows the cross-promotion button while open and covers itself with
-// `blockade` while the tool's page is open.
+// `blockade` while the tool's page is open. Promotional content waits behind its gate.
 class SettingsScreen final : public engine::Behaviour {
 public:
     bool hideCPT = true;
@@ -24,6 +24,9 @@ public:
     void PromoToolClosed();
     void ShowCPT();
     void OpenParentalGate(std::function<void()> callback);
+    // Bound to the cover over the cross-promotion button: the page opens only after the
+    // arithmetic gate's right answer.
+    void OpenPromoToolBehindGate();
 
 private:
     engine::Ref<Orvex::CrossPromotion::CrossPromotionalToolManager> _tool;

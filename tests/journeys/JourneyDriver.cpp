@@ -326,6 +326,27 @@ bool JourneyTest::Plays(const std::string& clip) {
     return std::any_of(clips.begin(), clips.end(), [&](const std::string& c) { return c.find(clip) != std::string::npos; });
 }
 
+bool JourneyTest::SumGateShown() { return Drawn("Answer1") && Drawn("First") && Drawn("Second"); }
+
+::testing::AssertionResult JourneyTest::AnswerSumGate(bool right) {
+    if (!SumGateShown()) return ::testing::AssertionFailure() << "no arithmetic gate in " << Scene();
+    auto drawnText = [](const std::string& name) -> std::string {
+        GameObject* go = Drawn(name);
+        auto* text = go ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+        return text ? text->text : std::string();
+    };
+    const std::string op = drawnText("Operator");
+    const int a = std::stoi(drawnText("First")), b = std::stoi(drawnText("Second"));
+    if (op != "+" && op != "-") return ::testing::AssertionFailure() << "the gate shows the operator \"" << op << "\"";
+    const int sum = op == "+" ? a + b : a - b;
+    for (const char* name : {"Answer1", "Answer2", "Answer3"}) {
+        const std::string shown = drawnText(name);
+        if (shown.empty() || (std::stoi(shown) == sum) != right) continue;
+        return Tap(name);
+    }
+    return ::testing::AssertionFailure() << "no answer button shows " << (right ? "" : "anything but ") << sum;
+}
+
 bool JourneyTest::AdvertShown() { return Drawn("AdvertCloseButton") != nullptr; }
 
 ::testing::AssertionResult JourneyTest::SitThroughAdvert(int maxFrames) {

@@ -61,6 +61,12 @@ protected:
     static std::vector<std::string> Playing();
     static bool Plays(const std::string& clip);
 
+    // Whether the arithmetic gate is on screen.
+    static bool SumGateShown();
+    // Reads the sum the arithmetic gate shows and taps the answer button with the right
+    // result, or with a wrong one.
+    ::testing::AssertionResult AnswerSumGate(bool right);
+
     // Whether the advert stand-in's card is on screen.
     static bool AdvertShown();
     // Lets a shown advert run to its end, then closes it with its close button, as a

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Reachability.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/screens/DOBPanelEntry.h"
 #include "localisation/LocalisedText.h"
@@ -28,9 +29,23 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Whether a picture of the named element or of one of its children is drawn visibly.
+    static bool ShowsPicture(const std::string& name) {
+        engine::GameObject* root = Drawn(name);
+        if (!root) return false;
+        for (const auto& e : engine::ui::EventSystem::current().DrawOrder()) {
+            auto* image = dynamic_cast<engine::ui::Image*>(e.graphic);
+            if (!image || !image->sprite || e.alpha * image->color.a < 0.5f) continue;
+            for (engine::Transform* t = &image->gameObject().transform(); t; t = t->parent())
+                if (&t->gameObject() == root) return true;
+        }
+        return false;
+    }
+
     // The settings pane opens and closes with its button; its privacy link waits behind the
     // year-of-birth gate, which a child's year fails and a parent's year passes. The shipped
-    // page address is a placeholder, so the passed gate says the page is not available.
+    // page address is a placeholder, so the passed gate says the page is not available. The
+    // more-apps page waits behind the arithmetic gate.
     void SettingsAndGateOn(const std::string& screen) {
         SCOPED_TRACE(screen);
         ASSERT_EQ(Scene(), screen);
@@ -51,6 +66,18 @@ protected:
         EXPECT_FALSE(Drawn("YearField"));
         EXPECT_EQ(links.size(), before);
         EXPECT_TRUE(Drawn("PageNotAvailable"));
+        // the page of more apps waits behind the arithmetic gate: a wrong answer asks again,
+        // and the settings button closes only the gate
+        ASSERT_TRUE(Tap("CrossPromoButton"));
+        ASSERT_TRUE(SumGateShown()) << "no arithmetic gate";
+        EXPECT_FALSE(Drawn("CrossPromoButton"));
+        ASSERT_TRUE(AnswerSumGate(false));
+        EXPECT_TRUE(SumGateShown());
+        EXPECT_FALSE(Drawn("MoreAppsLoading"));
+        ASSERT_TRUE(Tap("SettingsButton"));
+        EXPECT_FALSE(SumGateShown());
+        EXPECT_TRUE(Drawn("MusicButton"));
+        EXPECT_TRUE(Reachable("CrossPromoButton"));
         ASSERT_TRUE(Tap("SettingsButton"));
         EXPECT_FALSE(Drawn("MusicButton"));
         EXPECT_FALSE(Drawn("PageNotAvailable"));
@@ -135,6 +162,9 @@ TEST_F(MenusJourney, MoreAppsOpensThePageAndReturnsToTheScreenItCameFrom) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Tap("SettingsButton"));
     ASSERT_TRUE(Tap("CrossPromoButton"));
+    EXPECT_FALSE(Drawn("MoreAppsLoading"));
+    ASSERT_TRUE(AnswerSumGate(true));
+    EXPECT_FALSE(SumGateShown());
     EXPECT_TRUE(Drawn("MoreAppsLoading")) << "no loading overlay";
     // the page shows over the pane, and the pane is blocked meanwhile
     ASSERT_TRUE(RunUntil([] { return Drawn("Blockade") != nullptr; }, 60 * 35));
@@ -166,6 +196,8 @@ TEST_F(MenusJourney, MoreAppsEntryWaitsBehindTheYearGate) {
     ASSERT_TRUE(Tap("Close"));
     EXPECT_FALSE(Drawn("MoreAppsPanel"));
     EXPECT_TRUE(Reachable("MusicButton"));
+    // the button flipped to its other look on the click; that look still has its picture
+    EXPECT_TRUE(ShowsPicture("MoreAppsButton")) << "the button is a bare label after the gate";
     // a child's year keeps it closed
     ASSERT_TRUE(Tap("MoreAppsButton"));
     ASSERT_TRUE(EnterYear(DOBPanelEntry::CurrentYear() - 6));

@@ -165,17 +165,31 @@ TEST_F(ScreensJourney, BackKeyOnEveryScreen) {
     ToHeroSelect();
     if (HasFatalFailure()) return;
     AppQuit::hook = [&quits] { ++quits; };
-    // hero select: the back key closes an open settings pane, then goes to the landing
+    // hero select: the back key closes an open settings pane, with its gate, then goes to
+    // the landing
     ASSERT_TRUE(Tap("SettingsButton"));
     EXPECT_TRUE(Drawn("MusicButton"));
+    ASSERT_TRUE(Tap("CrossPromoButton"));
+    ASSERT_TRUE(SumGateShown());
     BackKey();
     EXPECT_FALSE(Drawn("MusicButton"));
+    EXPECT_FALSE(SumGateShown());
     EXPECT_EQ(Scene(), "CharacterSelect");
+    ASSERT_TRUE(Tap("SettingsButton"));
+    EXPECT_FALSE(SumGateShown()) << "the pane came back with its gate open";
+    EXPECT_TRUE(Reachable("CrossPromoButton"));
+    BackKey();
     BackKey();
     ASSERT_TRUE(WaitForScene("Landing", 30));
     // landing: the gate closes first, then the pane, then the app quits
     ASSERT_TRUE(Tap("SettingsButton"));
     EXPECT_TRUE(Drawn("MusicButton"));
+    ASSERT_TRUE(Tap("CrossPromoButton"));
+    ASSERT_TRUE(SumGateShown());
+    BackKey();
+    EXPECT_FALSE(SumGateShown());
+    EXPECT_TRUE(Drawn("MusicButton"));
+    EXPECT_EQ(quits, 0);
     BackKey();
     EXPECT_FALSE(Drawn("MusicButton"));
     EXPECT_EQ(quits, 0);

@@ -26,6 +26,12 @@ const std::set<std::string> kCommonButtons = {
     "EndGameButton", "SettingsButton", "MusicButton", "SFXButton", "MoreAppsButton", "KidsSafeButton",
     "PrivacyButton", "parentalAnswerButton"};
 
+// Common buttons whose click flips their look and that may stay on screen after it: a look
+// drawn in one state needs its counterpart in the other, or the button turns bare.
+const std::set<std::string> kFlipping = {
+    "BackButton", "ChapterBackButton", "LevelBackButton", "NextChapterButton", "SwitchButton", "CoverFlowButton",
+    "HomeButton", "RestartButton", "ContinueButton", "EndGameButton", "MoreAppsButton"};
+
 // Components that attach their button's click handler in code.
 const std::set<std::string> kSelfBinding = {"Orvex::CrossPromotion::CrossPromotionalButton"};
 
@@ -135,7 +141,13 @@ TEST(ShippedWiring, EveryButtonTakesTapsAndEveryCommonButtonBindsItsPressAndRele
             if (!trigger || !Binds(*trigger, "pointerDown", self, "onPressed") || !Binds(*trigger, "pointerUp", self, "onExit") ||
                 !Binds(*trigger, "pointerExit", self, "onExit"))
                 faults.push_back(where + " (" + common + ") does not bind its press and release");
-            if (!RefSet(*Component(o, common), "button", ids)) faults.push_back(where + " (" + common + ") has nothing to pop");
+            const json& looks = *Component(o, common);
+            if (!RefSet(looks, "button", ids)) faults.push_back(where + " (" + common + ") has nothing to pop");
+            if (kFlipping.count(common))
+                for (const auto& [shown, counterpart] : {std::pair{"buttonDefault", "buttonActive"},
+                                                         std::pair{"buttonDefaultPressed", "buttonActivePressed"}})
+                    if (RefSet(looks, shown, ids) && !RefSet(looks, counterpart, ids))
+                        faults.push_back(where + " (" + common + ") has a " + shown + " look but no " + counterpart);
         });
     }
     EXPECT_GT(buttons, 40);
@@ -163,6 +175,7 @@ TEST(ShippedWiring, FieldsTheScreensReadAreSet) {
         {"LanguageSelectDropdown", "PanelDropDown"},
         {"SettingsScreen", "crossPromoTool"},
         {"SettingsScreen", "blockade"},
+        {"SettingsScreen", "pGate"},
     };
     std::map<std::string, int> seen;
     std::vector<std::string> faults;
