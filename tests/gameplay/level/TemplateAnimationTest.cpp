@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -10,10 +12,15 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
 #include "engine/ui/Image.h"
+#include "gameplay/heroes/GrapploTwo.h"
+#include "gameplay/level/CollectableObject.h"
+#include "gameplay/objects/DestructableObject.h"
 #include "gameplay/heroes/PowerOverlay.h"
 #include "gameplay/ui/EndLevelPane.h"
 #include "gameplay/ui/HealthHUD.h"
@@ -110,46 +117,103 @@ protected:
     engine::ProjectSettings saved_;
 };
 
+// The frame as the player would see it around the subject: the main camera is put over it and
+// the software renderer draws the screen at a quarter size (27 pixels a unit); the box kept is
+// three units each way of the subject's origin.
+struct Shot {
+    std::string state;
+    float weight = 0;
+    engine::platform::RgbaImage frame;
+};
+
+constexpr int kShotWidth = 480, kShotHeight = 270, kBoxHalf = 81;
+
+engine::platform::RgbaImage FrameAround(engine::World& world, engine::Vector3 at) {
+    engine::platform::RgbaImage box;
+    auto* camera = engine::render::Camera::main();
+    if (!camera) return box;
+    engine::Vector3 eye = camera->transform().position();
+    camera->transform().SetPosition({at.x, at.y, eye.z});
+    auto image = world.GetSubsystem<engine::render::RenderSystem>().RenderToImage(kShotWidth, kShotHeight);
+    if (!image) return box;
+    box.width = box.height = 2 * kBoxHalf;
+    for (int y = 0; y < box.height; ++y) {
+        const auto* row = &image->pixels[(size_t(kShotHeight / 2 - kBoxHalf + y) * kShotWidth + kShotWidth / 2 - kBoxHalf) * 4];
+        box.pixels.insert(box.pixels.end(), row, row + size_t(box.width) * 4);
+    }
+    return box;
+}
+
+// Pixels whose colour differs clearly between two boxes of the same size.
+int ChangedPixels(const engine::platform::RgbaImage& a, const engine::platform::RgbaImage& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int changed = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        int most = 0;
+        for (size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])));
+        changed += most > 32;
+    }
+    return changed;
+}
+
+// The case run twice from the same seed for the same frames, once without the change: whatever
+// differs between the two drawn frames is the change's doing, not the idle loop's.
 TEST_P(TemplateAnimationTest, ThePartsParameterChangesStateAndLook) {
     const LookCase& c = GetParam();
-    engine::GameObject* subject = Load(c.path);
-    ASSERT_NE(subject, nullptr);
-    Step(3, 0.02);
-    auto* animator = subject->GetComponent<Animator>();
-    ASSERT_NE(animator, nullptr);
-    ASSERT_TRUE(animator->controller);
-    engine::Transform* lookAt = *c.look ? subject->transform().Find(c.look) : &subject->transform();
-    ASSERT_NE(lookAt, nullptr);
-    const Look before = LookOf(lookAt->gameObject());
-    c.act(*animator);
-    Step(c.frames, 0.02);
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(c.layer).name, c.state);
-    EXPECT_FALSE(LookOf(lookAt->gameObject()) == before);
+    Shot shots[2];
+    for (int acted = 0; acted < 2; ++acted) {
+        engine::Random::InitState(7);
+        engine::GameObject* subject = Load(c.path);
+        ASSERT_NE(subject, nullptr);
+        Step(3, 0.02);
+        auto* animator = subject->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_TRUE(animator->controller);
+        engine::Transform* lookAt = *c.look ? subject->transform().Find(c.look) : &subject->transform();
+        ASSERT_NE(lookAt, nullptr);
+        const Look before = LookOf(lookAt->gameObject());
+        if (acted) c.act(*animator);
+        Step(c.frames, 0.02);
+        shots[acted].state = animator->GetCurrentAnimatorStateInfo(c.layer).name;
+        shots[acted].weight = animator->GetLayerWeight(c.layer);
+        if (acted) {
+            EXPECT_FALSE(LookOf(lookAt->gameObject()) == before);
+        }
+        shots[acted].frame = FrameAround(*world, subject->transform().position());
+        ASSERT_GT(shots[acted].frame.width, 0);
+    }
+    // A layer that rests in its state until its weight is raised counts as moved there.
+    EXPECT_TRUE(shots[0].state != c.state || shots[0].weight == 0) << shots[0].state;
+    EXPECT_EQ(shots[1].state, c.state);
+    EXPECT_GT(shots[1].weight, 0);
+    EXPECT_GE(ChangedPixels(shots[0].frame, shots[1].frame), 20);
     EXPECT_FALSE(log->Contains("Animation: missing sprite"));
     EXPECT_FALSE(log->Contains("Animator on"));
 }
 
 void Trigger(Animator& a, const char* name) { a.SetTrigger(name); }
+HeroController* HeroOf(Animator& a) { return a.gameObject().GetComponent<HeroController>(); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TemplateAnimationTest, ::testing::Values(
     LookCase{"SwiftailJumps", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetTrigger("jump"); }, 0, "Jump", "Costume", 5},
-    LookCase{"SwiftailStumbles", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
-    LookCase{"SwiftailPowered", "Prefabs/HeroSwiftail", [](Animator& a) { a.SetLayerWeight(1, 1); a.SetTrigger("powerup"); }, 1, "Burst", "PowerGlow", 2},
-    LookCase{"SkywrenStumbles", "Prefabs/HeroSkywren", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
-    LookCase{"SkywrenPowered", "Prefabs/HeroSkywren", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
-    LookCase{"GrapploStumbles", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
-    LookCase{"GrapploTwoStumbles", "Prefabs/HeroGrapploTwo", [](Animator& a) { a.SetTrigger("stumble"); }, 0, "Stumble", "Costume", 4},
-    LookCase{"GrapploTwoPowered", "Prefabs/HeroGrapploTwo", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
-    LookCase{"GrapploPowered", "Prefabs/HeroGrapplo", [](Animator& a) { a.SetLayerWeight(1, 1); }, 1, "Glow", "PowerGlow", 2},
-    LookCase{"CoinCollected", "Prefabs/Coin", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"AmuletCollected", "Prefabs/Amulet", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"ShieldCollected", "Prefabs/Shield", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"MagnetCollected", "Prefabs/Magnet", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"PowerUpCollected", "Prefabs/PowerUp", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"TimesTwoCollected", "Prefabs/Multiplier2", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"TimesFourCollected", "Prefabs/Multiplier4", [](Animator& a) { Trigger(a, "collect"); }, 0, "Collect", "", 5},
-    LookCase{"BrickSmashed", "Prefabs/Brick", [](Animator& a) { Trigger(a, "destroy"); }, 0, "Destroyed", "Body", 4},
-    LookCase{"MetalSmashed", "Prefabs/Metal", [](Animator& a) { Trigger(a, "destroy"); }, 0, "Destroyed", "Body", 4},
+    LookCase{"SwiftailStumbles", "Prefabs/HeroSwiftail", [](Animator& a) { HeroOf(a)->StumbleCharacter(false); }, 0, "Stumble", "Costume", 4},
+    LookCase{"SwiftailPowered", "Prefabs/HeroSwiftail", [](Animator& a) { HeroOf(a)->startPowerUp(); }, 1, "Burst", "PowerGlow", 2},
+    LookCase{"SkywrenStumbles", "Prefabs/HeroSkywren", [](Animator& a) { HeroOf(a)->StumbleCharacter(false); }, 0, "Stumble", "Costume", 4},
+    LookCase{"SkywrenPowered", "Prefabs/HeroSkywren", [](Animator& a) { HeroOf(a)->startPowerUp(); }, 1, "Glow", "PowerGlow", 2},
+    LookCase{"GrapploStumbles", "Prefabs/HeroGrapplo", [](Animator& a) { HeroOf(a)->StumbleCharacter(false); }, 0, "Stumble", "Costume", 4},
+    LookCase{"GrapploTwoStumbles", "Prefabs/HeroGrapploTwo", [](Animator& a) { HeroOf(a)->StumbleCharacter(false); }, 0, "Stumble", "Costume", 4},
+    LookCase{"GrapploTwoJumps", "Prefabs/HeroGrapploTwo", [](Animator& a) { a.gameObject().GetComponent<GrapploTwo>()->_triggerJump = true; }, 0, "Jump", "Costume", 5},
+    LookCase{"GrapploTwoPowered", "Prefabs/HeroGrapploTwo", [](Animator& a) { HeroOf(a)->startPowerUp(); }, 1, "Glow", "PowerGlow", 2},
+    LookCase{"GrapploPowered", "Prefabs/HeroGrapplo", [](Animator& a) { HeroOf(a)->startPowerUp(); }, 1, "Glow", "PowerGlow", 2},
+    LookCase{"CoinCollected", "Prefabs/Coin", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"AmuletCollected", "Prefabs/Amulet", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"ShieldCollected", "Prefabs/Shield", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"MagnetCollected", "Prefabs/Magnet", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"PowerUpCollected", "Prefabs/PowerUp", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"TimesTwoCollected", "Prefabs/Multiplier2", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"TimesFourCollected", "Prefabs/Multiplier4", [](Animator& a) { a.gameObject().GetComponent<CollectableObject>()->triggerCollectableAnimation(); }, 0, "Collect", "", 5},
+    LookCase{"BrickSmashed", "Prefabs/Brick", [](Animator& a) { a.gameObject().GetComponent<DestructableObject>()->DestroyObject(); }, 0, "Destroyed", "Body", 4},
+    LookCase{"MetalSmashed", "Prefabs/Metal", [](Animator& a) { a.gameObject().GetComponent<DestructableObject>()->DestroyObject(); }, 0, "Destroyed", "Body", 4},
     LookCase{"SpikesHit", "Prefabs/Spikes", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
     LookCase{"MothHit", "Prefabs/Moth", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
     LookCase{"GreenCloudHit", "Prefabs/GreenCloud", [](Animator& a) { Trigger(a, "collide"); }, 0, "Collide", "", 3},
