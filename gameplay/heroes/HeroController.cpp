@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Type.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
 #include "gameplay/GameManager.h"
@@ -108,6 +109,10 @@ void HeroController::setUpHero() {
     _userHasControl = true;
     _canRun = true;
     if (!_animator) _animator = gameplay::FindAnimator(gameObject(), true);
+    if (auto* look = _deathLook.get()) {
+        look->transform().SetParent(nullptr, true);
+        look->SetActive(false);
+    }
     _setUp = true;
 }
 
@@ -202,12 +207,35 @@ int HeroController::SetHealth(int value) {
 void HeroController::KillHero() {
     if (_isDead) return;
     _isDead = true;
+    showDeathLook();
     gameObject().SetActive(false);
     trackFailure();
     if (_powerTime > 0) endPowerUp();
     if (_stumbleTime > 0) endStumbleCharacter();
     applyCollisionSwitches();
     EventManager::TriggerEvent(GameEvent::HERO_DEAD);
+}
+
+// Where the hero died, kept within the picture so that a drop out of the bottom or behind the
+// left edge is seen too; it takes the hero's pose (a flipped hero dies upside down).
+void HeroController::showDeathLook() {
+    auto* look = _deathLook.get();
+    if (!look) return;
+    engine::Vector3 at = gameplay::WorldToViewport(transform().position());
+    at.x = std::clamp(at.x, 0.06f, 0.94f);
+    at.y = std::clamp(at.y, 0.12f, 0.94f);
+    engine::Vector3 world = gameplay::ViewportToWorld(at);
+    world.z = transform().position().z;
+    look->transform().SetPosition(world);
+    look->transform().SetLocalScale(transform().lossyScale());
+    auto* from = dynamic_cast<engine::render::SpriteRenderer*>(_renderer.get());
+    auto* to = look->GetComponentInChildren<engine::render::SpriteRenderer>(true);
+    if (from && to) {
+        to->flipX = from->flipX;
+        to->flipY = from->flipY;
+    }
+    look->SetActive(false);  // a look still playing starts again
+    look->SetActive(true);
 }
 
 // "level" / "<hero>_<level index>" / "Fail" for the level of the active scene.
@@ -240,6 +268,7 @@ void HeroController::ResetHero() {
 }
 
 void HeroController::ResumePlay() {
+    if (auto* look = _deathLook.get()) look->SetActive(false);
     _canRun = true;
     gameplay::AnimSetSpeed(_animator.get(), 1.f);
     if (auto* b = _body.get()) b->set_isKinematic(false);
@@ -334,6 +363,7 @@ void HeroController::Register() {
         .Field("PowerTime", &HeroController::PowerTime)
         .Field("_layermask", &HeroController::_layermask)
         .Field("_trailObject", &HeroController::_trailObject)
+        .Field("_deathLook", &HeroController::_deathLook)
         .Method("ResetHero", &HeroController::ResetHero)
         .Method("ResumePlay", &HeroController::ResumePlay)
         .Method("lockHero", &HeroController::lockHero)

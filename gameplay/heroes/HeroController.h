@@ -44,6 +44,9 @@ public:
     engine::Vector2 _targetVelocity;
     int _layermask = 0;  // layers that count as ground for the variants
     engine::Ref<engine::GameObject> _trailObject;
+    // Optional: the look played where the hero dies. It leaves the hero at set-up, as the
+    // hero's own object is switched off the moment it dies.
+    engine::Ref<engine::GameObject> _deathLook;
     bool _userHasControl = false;
     bool _canRun = false;
     engine::Ref<CollectableMagnet> _magnetComponent;
@@ -104,6 +107,7 @@ private:
     // Enemies and hazards pass through the hero exactly while it stumbles or is shielded.
     void applyCollisionSwitches();
     void trackFailure() const;
+    void showDeathLook();
 
     int _shieldSubscription = 0;
     bool _setUp = false;

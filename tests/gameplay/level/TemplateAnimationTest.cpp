@@ -19,6 +19,8 @@
 #include "gameplay/EventManager.h"
 #include "engine/ui/Image.h"
 #include "gameplay/heroes/GrapploTwo.h"
+#include "gameplay/heroes/HeroController.h"
+#include "gameplay/level/GameplayBridge.h"
 #include "gameplay/level/CollectableObject.h"
 #include "gameplay/objects/DestructableObject.h"
 #include "gameplay/heroes/PowerOverlay.h"
@@ -305,6 +307,58 @@ TEST_F(TemplateLooksTest, VillainsLookAirborneUntilTheyLand) {
         for (int i = 0; i < 120 && animator->GetCurrentAnimatorStateInfo(0).name != c.run; ++i) Step(1, 0.02);
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.run);
         EXPECT_FALSE(LookOf(costume) == air);
+    }
+}
+
+// A hero that dies is switched off at once (it cannot die twice) while its death look plays
+// where it died, kept within the picture when it dropped out of the bottom; the respawn hides
+// the look and brings the hero back. The frame is compared with one where the hero has no look.
+TEST_F(TemplateLooksTest, EachHeroDiesInSightAndComesBack) {
+    struct Case { const char* path; bool drop; };
+    for (const Case c : {Case{"Prefabs/HeroSwiftail", false}, Case{"Prefabs/HeroSkywren", false},
+                         Case{"Prefabs/HeroGrapplo", false}, Case{"Prefabs/HeroGrapploTwo", false},
+                         Case{"Prefabs/HeroSwiftail", true}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.drop ? " dropped" : ""));
+        engine::platform::RgbaImage frames[2];
+        for (int withLook = 0; withLook < 2; ++withLook) {
+            engine::Random::InitState(7);
+            engine::GameObject* hero = Load(c.path);
+            ASSERT_NE(hero, nullptr);
+            int deaths = 0;
+            const auto watch = EventManager::OnHeroDead.Add([&deaths] { ++deaths; });
+            Step(5, 0.02);
+            auto* controller = hero->GetComponent<HeroController>();
+            ASSERT_NE(controller, nullptr);
+            engine::GameObject* look = controller->_deathLook.get();
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->transform().parent(), nullptr);
+            EXPECT_FALSE(look->activeSelf());
+            if (c.drop) {
+                hero->transform().SetPosition(hero->transform().position() + engine::Vector3{0, -30, 0});
+                for (int i = 0; i < 20 && hero->activeSelf(); ++i) Step(1, 0.02);
+            } else {
+                controller->TakeDamage(controller->currentHealth);
+            }
+            EXPECT_FALSE(hero->activeSelf());
+            if (!withLook) {
+                for (auto* r : look->GetComponentsInChildren<engine::render::SpriteRenderer>(true)) r->set_enabled(false);
+            }
+            controller->TakeDamage(1);
+            controller->KillHero();
+            Step(10, 0.02);
+            EXPECT_EQ(deaths, 1);
+            ASSERT_TRUE(look->activeInHierarchy());
+            EXPECT_EQ(look->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name, "Die");
+            const engine::Vector3 seen = gameplay::WorldToViewport(look->transform().position());
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1);
+            frames[withLook] = FrameAround(*world, look->transform().position());
+            Step(50, 0.02);
+            EXPECT_TRUE(hero->activeSelf());
+            EXPECT_EQ(controller->currentHealth, controller->MaxHealth);
+            EXPECT_FALSE(look->activeSelf());
+            EventManager::OnHeroDead.Remove(watch);
+        }
+        EXPECT_GE(ChangedPixels(frames[0], frames[1]), 40);
     }
 }
 
