@@ -37,8 +37,12 @@ for t in "${targets[@]}"; do
   leaks=1
   # SDL and the audio driver keep allocations for the whole run.
   case "$t" in scenes|pictures|sounds|preferences) leaks=0 ;; esac
-  # shellcheck disable=SC2046
+  # libFuzzer stops at a seed folder that does not exist; not every reader has committed seeds.
+  seeds=()
+  for s in "$root/tests/fuzz/corpus/$t" $(seeds_of "$t"); do
+    [ -d "$s" ] && seeds+=("$s")
+  done
   "$dir/fuzz_$t" -runs="$runs" -seed=1 -max_len=65536 -max_total_time=120 -rss_limit_mb=2048 -timeout=20 \
     -detect_leaks="$leaks" -print_final_stats=1 "${dict[@]}" \
-    "$work" "$root/tests/fuzz/corpus/$t" $(seeds_of "$t")
+    "$work" "${seeds[@]}"
 done

@@ -291,7 +291,7 @@ std::string ProgressFormat::Write(const LevelDataCollection& collection) {
         out.String(record->ID);
         for (const auto& field : RECORD_FIELDS) {
             out.Member(field.first);
-            std::visit([&](auto member) { out.Value((*record).*member); }, field.second);
+            std::visit([&out, &record = record](auto member) { out.Value((*record).*member); }, field.second);
         }
         out.Close('}');
     }
