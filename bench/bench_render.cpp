@@ -89,9 +89,7 @@ struct Target {
 };
 
 void Frame(Scene& scene, SDL_Renderer* sw, RenderDevice& device) {
-    SDL_SetRenderDrawColor(sw, 0, 0, 0, 255);
-    SDL_RenderClear(sw);
-    scene.world.GetSubsystem<RenderSystem>().DrawScene(device);
+    scene.world.GetSubsystem<RenderSystem>().DrawScene(device);  // clears the target too
     SDL_RenderFlush(sw);
     device.EndFrame();
 }

@@ -194,8 +194,6 @@ void App::Step() {
         if (lastCounter_ != 0) dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
         lastCounter_ = now;
         PumpEvents();
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
     }
     platform::Platform::Tick(dt);
     world_->Step(dt);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace engine::render {
@@ -300,8 +301,18 @@ std::vector<std::string> FontLibrary::WrapLines(const TextSpec& spec) {
 TextMetrics FontLibrary::Measure(const TextSpec& spec) {
     TextMetrics m;
     if (spec.text.empty() || !Available()) return m;
-    std::string key = std::to_string(spec.pixelSize) + (spec.richText ? "r" : "p") + std::to_string(FaceNamed(spec.face)) +
-                      "w" + std::to_string(std::max(0, spec.wrapWidth)) + "s" + std::to_string(spec.lineSpacing) + "|";
+    // Looked up for every label every frame, so no number formatting: the fields' raw bytes.
+    const int wrap = std::max(0, spec.wrapWidth);
+    char head[sizeof(int) * 2 + sizeof(float) + 2];
+    std::memcpy(head, &spec.pixelSize, sizeof(int));
+    std::memcpy(head + sizeof(int), &wrap, sizeof(int));
+    std::memcpy(head + 2 * sizeof(int), &spec.lineSpacing, sizeof(float));
+    head[sizeof(head) - 2] = spec.richText ? 'r' : 'p';
+    head[sizeof(head) - 1] = char('0' + FaceNamed(spec.face));
+    std::string key;
+    key.reserve(sizeof(head) + 1 + spec.text.size());
+    key.append(head, sizeof(head));
+    key += '|';
     key += spec.text;
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     if (measured_.size() >= kMeasureCacheSize) measured_.clear();

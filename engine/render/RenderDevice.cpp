@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine::render {
@@ -26,6 +27,13 @@ void Modulate(SDL_Texture* t, Color c) {
 }
 
 constexpr std::int64_t kUnusedFrames = 600;
+
+template <class T>
+void AppendBytes(std::string& key, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
 
 // Untagged text is rasterised white and tinted when drawn; tagged text keeps its colours.
 bool HasColourTags(const TextSpec& t) { return t.richText && t.text.find("<color=") != std::string::npos; }
@@ -50,6 +58,17 @@ void RenderDevice::Fill(Rect screen, Color c, bool blend) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(screen);
     SDL_RenderFillRectF(renderer_, &r);
+}
+
+void RenderDevice::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+bool RenderDevice::FillsTarget(int width, int height) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    return std::int64_t(w) * height == std::int64_t(h) * width;
 }
 
 void RenderDevice::SetClip(const Rect* screen) {
@@ -96,13 +115,15 @@ SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
 
 SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& height) {
     const bool tagged = HasColourTags(text);
+    // Built for every label every frame, so no number formatting: the fields' raw bytes.
     std::string key;
     key.reserve(text.text.size() + 24);
-    key += std::to_string(text.pixelSize);
+    AppendBytes(key, text.pixelSize);
+    AppendBytes(key, text.wrapWidth);
+    AppendBytes(key, text.lineSpacing);
     key += char('0' + int(text.align));
     key += text.richText ? 'r' : 'p';
     key += char('0' + int(FontLibrary::FaceNamed(text.face)));
-    key += std::to_string(text.wrapWidth) + "/" + std::to_string(text.lineSpacing);
     if (tagged) {
         for (float f : {text.color.r, text.color.g, text.color.b, text.color.a}) key += char(Byte(f));
     }
@@ -120,10 +141,17 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
     SDL_Texture* t = nullptr;
     width = height = 0;
     if (s) {
-        t = SDL_CreateTextureFromSurface(renderer_, s);
         width = s->w;
         height = s->h;
+        // In the sprites' format: the software renderer blends ARGB8888 onto its target
+        // without swapping channels per pixel, several times faster than the glyphs' RGBA.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
+        if (argb) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (t) SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+            SDL_FreeSurface(argb);
+        }
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

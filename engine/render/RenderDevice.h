@@ -24,6 +24,10 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     void Fill(Rect screen, Color color, bool blend = true);
+    // The whole target, bars and clip ignored, set to the colour.
+    void Clear(Color color);
+    // Whether a logical screen of width x height covers the whole target (no bars).
+    bool FillsTarget(int width, int height) const;
     // Limits drawing to the rectangle (screen pixels, y down); null lifts the limit.
     void SetClip(const Rect* screen);
     // Draws the items in list order; `bounds` (screen pixels) limits everything, clip items too.

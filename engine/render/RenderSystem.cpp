@@ -81,11 +81,11 @@ void RenderSystem::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
-void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera) {
+void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera, bool cleared) {
     Rect px = camera.pixelRect();
     if (px.width <= 0 || px.height <= 0) return;
     Rect screen{px.x, float(kScreenHeight) - px.yMax(), px.width, px.height};
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    if (camera.clearFlags == CameraClearFlags::SolidColor && !cleared) {
         device.SetClip(&screen);
         device.Fill(screen, camera.backgroundColor, false);
     }
@@ -105,7 +105,17 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera) {
 
 void RenderSystem::DrawScene(RenderDevice& device) {
     Compact(renderers_);
-    for (Camera* c : Cameras()) DrawCamera(device, *c);
+    const auto cameras = Cameras();
+    // One pass over the target's pixels, not two: a first camera that fills a target
+    // without bars is the clear, in its own colour; otherwise bars and gaps are black.
+    bool firstIsClear = false;
+    if (!cameras.empty() && cameras[0]->clearFlags == CameraClearFlags::SolidColor) {
+        const Rect px = cameras[0]->pixelRect();
+        firstIsClear = px.x <= 0 && px.y <= 0 && px.xMax() >= float(kScreenWidth) &&
+                       px.yMax() >= float(kScreenHeight) && device.FillsTarget(kScreenWidth, kScreenHeight);
+    }
+    device.Clear(firstIsClear ? cameras[0]->backgroundColor : Color{0, 0, 0, 1});
+    for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(device, *cameras[i], i == 0 && firstIsClear);
     if (overlays_.empty()) return;
     list_.Clear();
     // Copies, as an overlay may add or remove overlays while drawing.
@@ -129,8 +139,6 @@ std::optional<platform::RgbaImage> RenderSystem::RenderToImage(int width, int he
         return std::nullopt;
     }
     SDL_RenderSetLogicalSize(sw, kScreenWidth, kScreenHeight);
-    SDL_SetRenderDrawColor(sw, 0, 0, 0, 255);
-    SDL_RenderClear(sw);
     {
         RenderDevice device(sw);
         DrawScene(device);

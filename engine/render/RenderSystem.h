@@ -36,7 +36,8 @@ public:
     void SetTarget(SDL_Renderer* renderer);
     void Render() override;
 
-    // Draws the current frame on any device whose logical size is the reference screen.
+    // Clears the whole target (bars included) and draws the current frame on it, on any
+    // device whose logical size is the reference screen.
     void DrawScene(RenderDevice& device);
     // The current frame drawn by the software renderer at width x height (scaled from the
     // reference screen, letterboxed when the shape differs); nullopt with a log line on failure.
@@ -58,7 +59,8 @@ public:
 
 private:
     struct OverlayEntry { int id; int sortOrder; Overlay draw; };
-    void DrawCamera(RenderDevice& device, Camera& camera);
+    // cleared: the target already holds the camera's background (DrawScene's clear).
+    void DrawCamera(RenderDevice& device, Camera& camera, bool cleared);
 
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;

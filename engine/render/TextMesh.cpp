@@ -18,9 +18,19 @@ Vector2 AnchorFraction(TextAnchor a) {
 
 } // namespace
 
+const TextMetrics& TextMesh::Measure(int pixelSize) const {
+    if (measuredSize_ != pixelSize || measuredRich_ != richText || measuredText_ != text) {
+        measured_ = FontLibrary::Get().Measure(text, pixelSize, richText);
+        measuredText_ = text;
+        measuredSize_ = pixelSize;
+        measuredRich_ = richText;
+    }
+    return measured_;
+}
+
 Vector2 TextMesh::PreferredSize() const {
     const float unitsPerPixel = characterSize / 100.f * std::fabs(transform().lossyScale().y);
-    TextMetrics m = FontLibrary::Get().Measure(text, fontSize, richText);
+    const TextMetrics& m = Measure(fontSize);
     return {m.width * unitsPerPixel, m.height * unitsPerPixel};
 }
 
@@ -29,7 +39,7 @@ void TextMesh::Collect(const Camera& camera, DrawList& list) {
     const float unitsPerPixel = characterSize / 100.f * std::fabs(transform().lossyScale().y);
     const int pixelSize = static_cast<int>(std::lround(float(fontSize) * unitsPerPixel * camera.pixelsPerUnit()));
     if (pixelSize < 1) return;
-    const TextMetrics m = FontLibrary::Get().Measure(text, pixelSize, richText);
+    const TextMetrics m = Measure(pixelSize);
     if (m.width <= 0) return;
     Vector2 at = camera.WorldToDrawPoint(transform().position());
     Rect view = camera.pixelRect();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -24,6 +25,14 @@ public:
     // The block's size in world units.
     Vector2 PreferredSize() const;
     void Collect(const Camera& camera, DrawList& list) override;
+
+private:
+    // The last measure, as a label usually draws the same text at the same size every frame.
+    const TextMetrics& Measure(int pixelSize) const;
+    mutable std::string measuredText_;
+    mutable int measuredSize_ = 0;
+    mutable bool measuredRich_ = true;
+    mutable TextMetrics measured_;
 };
 
 } // namespace engine::render
