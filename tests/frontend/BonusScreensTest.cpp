@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "gameplay/bonus/BonusUnlockScene.h"
+#include "gameplay/bonus/EndGameController.h"
 
 namespace {
 using namespace frontendtest;
@@ -71,8 +72,22 @@ TEST_F(BonusScreensTest, TheGameCompleteFiguresArriveAndStartTheirAnimations) {
     ASSERT_NE(characters, nullptr);
     Step(45);
     EXPECT_LT(characters->transform().position().y, 0) << "still on its way in";
+    auto* screen = GameObject::FindObjectOfType<Assets::scripts::ui::EndGameController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->swiftailSplashAnimation.get(), nullptr);
+    EXPECT_FLOAT_EQ(screen->swiftailSplashAnimation->GetFloat("anim_speed"), 0);
     Step(25);
     EXPECT_FLOAT_EQ(characters->transform().position().y, 0);
+    // The figures hold still until they have arrived, then bounce.
+    std::vector<std::pair<engine::anim::Animator*, engine::Vector3>> figures;
+    for (auto* figure : {screen->grappoSplashAnimation.get(), screen->skywynSplashAnimation.get(), screen->swiftailSplashAnimation.get()}) {
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FLOAT_EQ(figure->GetFloat("anim_speed"), 1);
+        figures.emplace_back(figure, figure->transform().localScale());
+    }
+    Step(6);
+    for (auto& [figure, was] : figures)
+        EXPECT_GT((figure->transform().localScale() - was).magnitude(), 0.01f) << figure->gameObject().name();
 }
 
 } // namespace
