@@ -269,6 +269,16 @@ TEST_F(TemplateLooksTest, TheTwoHeadedVillainDrawsEachHead) {
     EXPECT_NE(head1->gameObject().activeSelf(), head2->gameObject().activeSelf());
 }
 
+// The hint over a pick-up never picked up bobs while it waits.
+TEST_F(TemplateLooksTest, TheHintBobs) {
+    engine::GameObject* hint = Load("Prefabs/PickUpHint");
+    ASSERT_NE(hint, nullptr);
+    Step(1, 0.02);
+    const auto low = FrameAround(*world, hint->transform().position());
+    Step(25, 0.02);
+    EXPECT_GE(ChangedPixels(low, FrameAround(*world, hint->transform().position())), 20);
+}
+
 // An overlay pulses in the last second of its time, from its own component's clock.
 TEST_F(TemplateLooksTest, OverlaysPulseInTheirLastSecond) {
     for (const char* path : {"Prefabs/OverlayShield", "Prefabs/OverlayMagnet", "Prefabs/OverlayX2", "Prefabs/OverlayX4"}) {
