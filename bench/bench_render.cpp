@@ -136,7 +136,7 @@ struct Floor {
     std::vector<SDL_Rect> at;
     explicit Floor(int size) : px(size), src(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
         auto pic = Picture(px, 230, 80, 60);
-        SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels.pixels.data(), px * 4,
+        SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels().pixels.data(), px * 4,
                           SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
         Random::InitState(7);
@@ -203,7 +203,7 @@ void BM_SdlBlitFloor(benchmark::State& state) {
     auto pic = Picture(px, 230, 80, 60);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, px, px, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels.pixels.data(), px * 4, SDL_PIXELFORMAT_ARGB8888,
+    SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels().pixels.data(), px * 4, SDL_PIXELFORMAT_ARGB8888,
                       src->pixels, src->pitch);
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     Random::InitState(7);

@@ -19,6 +19,10 @@ std::optional<std::vector<char>> EncodePng(const RgbaImage& image);
 inline constexpr unsigned MAX_PNG_SIDE = 8192;
 inline constexpr unsigned long long MAX_PNG_PIXELS = 4096ull * 4096;
 
+// The picture's size from the header of PNG bytes, checked as DecodePng checks it (signature,
+// header, the limits above); false with DecodePng's log line otherwise. Reads no pixels.
+bool ReadPngSize(const std::vector<char>& bytes, const char* name, int& width, int& height);
+
 // The image in any pixel format the file uses, converted to RGBA; nullopt with a log line
 // for bytes that are not a readable PNG or picture too large. `name` only labels the log line.
 std::optional<RgbaImage> DecodePng(const std::vector<char>& bytes, const char* name = "image");

@@ -90,7 +90,7 @@ SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
         if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
-    const auto& px = image.pixels;
+    const auto& px = image.pixels();
     SDL_Texture* t = nullptr;
     if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
         // ARGB8888 is the software renderer's fast blending format.

@@ -7,10 +7,10 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace engine::render {
 namespace {
@@ -162,12 +162,14 @@ std::optional<platform::RgbaImage> RenderSystem::RenderToImage(int width, int he
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, int width, int height) {
     auto image = RenderToImage(width, height);
     if (!image) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), image->width, image->height, 32,
-                                                        image->width * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) Log::Error("Screenshot " + file.string() + " could not be written: " + SDL_GetError());
+    auto png = platform::EncodePng(*image);
+    bool ok = false;
+    if (png) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        ok = out && out.write(png->data(), static_cast<std::streamsize>(png->size())) && out.flush();
+    }
+    if (!ok) Log::Error("Screenshot " + file.string() + " could not be written");
     else Log::Info("Screenshot written to " + file.string());
-    if (s) SDL_FreeSurface(s);
     return ok;
 }
 

@@ -42,7 +42,7 @@ void ApplySlicing(Sprite& s, const std::string& text) {
         Log::Warning(s.name + ".json: slicing data is not a JSON object; using defaults");
         return;
     }
-    const int w = s.image->pixels.width, h = s.image->pixels.height;
+    const int w = s.image->width(), h = s.image->height();
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
         if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 1e6) s.pixelsPerUnit = it->get<float>();
         else Log::Warning(s.name + ".json: \"pixelsPerUnit\" must be a number above 0");
@@ -95,7 +95,29 @@ void ApplySlicing(Sprite& s, const std::string& text) {
 
 } // namespace
 
-SpriteImage::SpriteImage() : id([] { static std::uint64_t next = 0; return ++next; }()) {}
+namespace {
+std::uint64_t NextImageId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+} // namespace
+
+SpriteImage::SpriteImage() : id(NextImageId()) {}
+
+SpriteImage::SpriteImage(platform::RgbaImage pixels)
+    : id(NextImageId()), pixels_(std::move(pixels)), width_(pixels_.width), height_(pixels_.height) {}
+
+SpriteImage::SpriteImage(std::vector<char> png, int width, int height, std::string name)
+    : id(NextImageId()), png_(std::move(png)), width_(width), height_(height), name_(std::move(name)) {}
+
+const platform::RgbaImage& SpriteImage::pixels() const {
+    if (!png_.empty()) {
+        std::vector<char> bytes = std::move(png_);
+        png_.clear();
+        if (auto decoded = platform::DecodePng(bytes, name_.c_str())) pixels_ = std::move(*decoded);
+    }
+    return pixels_;
+}
 
 const Sprite& Sprite::Frame(int i) const {
     if (frames.empty()) return *this;
@@ -106,18 +128,20 @@ const Sprite& Sprite::Frame(int i) const {
 std::shared_ptr<Sprite> Sprite::FromPixels(platform::RgbaImage pixels, float pixelsPerUnit, std::string name) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
-    s->image = std::make_shared<SpriteImage>();
     s->rect = {0, 0, float(pixels.width), float(pixels.height)};
-    s->image->pixels = std::move(pixels);
+    s->image = std::make_shared<SpriteImage>(std::move(pixels));
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     return s;
 }
 
 std::shared_ptr<Sprite> Sprite::Decode(const std::vector<char>& png, const std::string& slicingJson,
                                        const std::string& name) {
-    auto img = platform::DecodePng(png, name.c_str());
-    if (!img) return nullptr;
-    auto s = FromPixels(std::move(*img), 100, name);
+    int width = 0, height = 0;
+    if (!platform::ReadPngSize(png, name.c_str(), width, height)) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->rect = {0, 0, float(width), float(height)};
+    s->image = std::make_shared<SpriteImage>(png, width, height, name);
     if (!slicingJson.empty()) ApplySlicing(*s, slicingJson);
     return s;
 }

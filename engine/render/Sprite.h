@@ -10,12 +10,29 @@
 
 namespace engine::render {
 
-// Decoded pixels shared by a picture and its frames. Textures are made from it lazily, once
-// per renderer (RenderDevice keeps them), so an image outlives no renderer.
+// Pixels shared by a picture and its frames. Textures are made from it lazily, once per
+// renderer (RenderDevice keeps them), so an image outlives no renderer. A picture read from a
+// PNG keeps the file's bytes and decodes them the first time its pixels are asked for, so
+// pictures a scene holds but never draws cost no decode; a file whose pixels then turn out
+// unreadable logs once and gives an empty image (nothing drawn). Main thread only.
 struct SpriteImage {
     SpriteImage();
-    platform::RgbaImage pixels;
+    explicit SpriteImage(platform::RgbaImage pixels);
+    // Bytes whose header gave this size (platform::ReadPngSize); decoded at first use.
+    SpriteImage(std::vector<char> png, int width, int height, std::string name);
+
+    const platform::RgbaImage& pixels() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool decoded() const { return png_.empty(); }
+
     const std::uint64_t id;   // unique for the run; keys the renderers' texture caches
+
+private:
+    mutable platform::RgbaImage pixels_;
+    mutable std::vector<char> png_;
+    int width_ = 0, height_ = 0;
+    std::string name_;
 };
 
 // A picture, or one frame of a sheet: a rectangle of an image plus its slicing data.
@@ -41,8 +58,9 @@ public:
     // A sprite over raw RGBA pixels (tests, generated pictures); whole image, pivot centre.
     static std::shared_ptr<Sprite> FromPixels(platform::RgbaImage pixels, float pixelsPerUnit = 100,
                                               std::string name = "sprite");
-    // Decodes PNG bytes and applies the slicing JSON text when it is not empty. Bad slicing
-    // data is logged and defaults are kept; unreadable PNG bytes give null.
+    // A picture over PNG bytes (their header read now, their pixels at first use) with the
+    // slicing JSON text applied when it is not empty. Bad slicing data is logged and defaults
+    // are kept; bytes whose header is unreadable or too large give null.
     static std::shared_ptr<Sprite> Decode(const std::vector<char>& png, const std::string& slicingJson,
                                           const std::string& name);
 };
