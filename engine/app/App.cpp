@@ -1,7 +1,9 @@
 #include "engine/app/App.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/ZipLibrary.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -111,8 +113,6 @@ App::App(AppConfig config) : config_(std::move(config)) {
     }
     world_->SetRenderingEnabled(!config_.headless);
     audio::AudioDevice::UseNullOutput(config_.headless);
-    // A window gets its sound device now, once, and keeps it for the run.
-    if (!config_.headless) audio::AudioDevice::Ensure();
     if (!config_.language.empty())
         if (auto* bridge = dynamic_cast<platform::DesktopAndroidBridge*>(&platform::Platform::Android()))
             bridge->SetLanguageOverride(config_.language);
@@ -138,6 +138,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
 }
 
 App::~App() {
+    if (preload_.joinable()) preload_.join();
     world_.reset();
     if (ownsWebViews_) platform::Platform::SetWebViewFactory({});
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -188,6 +189,7 @@ void App::PumpEvents() {
 }
 
 void App::Step() {
+    if (frames_ == 1) AfterFirstFrame();
     double dt = kHeadlessFrame;
     if (!config_.headless) {
         std::uint64_t now = SDL_GetPerformanceCounter();
@@ -198,6 +200,19 @@ void App::Step() {
     platform::Platform::Tick(dt);
     world_->Step(dt);
     if (!config_.headless) SDL_RenderPresent(renderer_);
+    ++frames_;
+}
+
+void App::AfterFirstFrame() {
+    // Run as the second frame begins. The first frame needs neither library; a worker opens
+    // them while the next frames run, so the first sound or bundle does not wait for them.
+    preload_ = std::thread([] {
+        audio::MixerLibrary::Get();
+        assets::ZipLibrary::Get();
+    });
+    // A window gets its sound device once its first frame is up, and keeps it for the run
+    // (a sound wanted sooner opens it then).
+    if (!config_.headless) audio::AudioDevice::Ensure();
 }
 
 int App::Run() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -66,6 +67,7 @@ public:
 
 private:
     void PumpEvents();
+    void AfterFirstFrame();
 
     AppConfig config_;
     std::unique_ptr<World> world_;
@@ -75,6 +77,8 @@ private:
     bool sdlStarted_ = false;
     bool ownsWebViews_ = false;
     std::uint64_t lastCounter_ = 0;
+    std::uint64_t frames_ = 0;
+    std::thread preload_;   // opens the libraries of sound and asset bundles after the first frame
     std::vector<std::function<void(const SDL_Event&)>> eventHooks_;
 };
 

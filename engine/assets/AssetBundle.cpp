@@ -1,8 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
+#include "engine/assets/ZipLibrary.h"
 #include "engine/core/Log.h"
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -35,20 +34,22 @@ bool Names(const std::string& entry, const std::string& ext, const std::string& 
 } // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file) {
+    const ZipLibrary* z = ZipLibrary::Get();
+    if (!z) return nullptr;
     int error = 0;
-    zip* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip* archive = z->open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        Log::Error("Asset bundle " + file.string() + " could not be opened: " + zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        z->error_init_with_code(&ze, error);
+        Log::Error("Asset bundle " + file.string() + " could not be opened: " + z->error_strerror(&ze));
+        z->error_fini(&ze);
         return nullptr;
     }
     std::vector<std::string> entries;
     std::vector<long long> indices;
-    zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_int64_t count = z->get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        const char* name = z->get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (!name || !*name) continue;
         std::string entry(name);
         if (entry.back() == '/') continue;
@@ -66,7 +67,7 @@ AssetBundle::AssetBundle(std::string name, zip* archive, std::vector<std::string
 AssetBundle::~AssetBundle() { Unload(); }
 
 void AssetBundle::Unload() {
-    if (archive_) zip_discard(archive_);
+    if (archive_) ZipLibrary::Get()->discard(archive_);
     archive_ = nullptr;
     loaded_.clear();
     failed_.clear();
@@ -83,17 +84,18 @@ std::optional<std::vector<char>> AssetBundle::ReadEntry(std::string_view entryNa
 
 std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
     // A small damaged or hostile bundle may declare or inflate to gigabytes: refuse both.
+    const ZipLibrary* z = ZipLibrary::Get();
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0, &st) == 0 &&
+    z->stat_init(&st);
+    if (z->stat_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0, &st) == 0 &&
         (st.valid & ZIP_STAT_SIZE) && st.size > MAX_ENTRY_BYTES) {
         Log::Error("Asset bundle " + name_ + ": " + entries_[entry] + " is too large (" + std::to_string(st.size) +
                    " bytes); not loaded");
         return std::nullopt;
     }
-    zip_file_t* in = zip_fopen_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0);
+    zip_file_t* in = z->fopen_index(archive_, static_cast<zip_uint64_t>(indices_[entry]), 0);
     if (!in) {
-        Log::Error("Asset bundle " + name_ + ": cannot read " + entries_[entry] + ": " + zip_strerror(archive_));
+        Log::Error("Asset bundle " + name_ + ": cannot read " + entries_[entry] + ": " + z->strerror(archive_));
         return std::nullopt;
     }
     // Read in chunks: the size in a damaged directory is not to be trusted for allocation.
@@ -101,7 +103,7 @@ std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
     char chunk[65536];
     zip_int64_t n = 0;
     bool tooLarge = false;
-    while ((n = zip_fread(in, chunk, sizeof(chunk))) > 0) {
+    while ((n = z->fread(in, chunk, sizeof(chunk))) > 0) {
         if (bytes.size() + static_cast<size_t>(n) > MAX_ENTRY_BYTES) {
             tooLarge = true;
             break;
@@ -110,8 +112,8 @@ std::optional<std::vector<char>> AssetBundle::ReadIndex(size_t entry) {
     }
     bool failed = n < 0 || tooLarge;
     std::string why = tooLarge ? "it inflates to more than " + std::to_string(MAX_ENTRY_BYTES) + " bytes"
-                      : failed ? zip_file_strerror(in) : "";
-    zip_fclose(in);
+                      : failed ? z->file_strerror(in) : "";
+    z->fclose(in);
     if (failed) {
         Log::Error("Asset bundle " + name_ + ": " + entries_[entry] + " is damaged: " + why);
         return std::nullopt;

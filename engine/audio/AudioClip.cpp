@@ -2,9 +2,9 @@
 
 #include "engine/assets/Decoders.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
-#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstring>
@@ -71,7 +71,8 @@ AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float length)
     : name_(std::move(name)), chunk_(chunk), length_(length) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_)
+        if (const MixerLibrary* mix = MixerLibrary::IfOpen()) mix->FreeChunk(chunk_);
 }
 
 void RegisterClipDecoder() {
@@ -91,7 +92,8 @@ void RegisterClipDecoder() {
         }
         SDL_RWops* rw = SDL_RWFromConstMem(in.bytes.data(), static_cast<int>(in.bytes.size()));
         // Closed here: SDL_mixer leaves the stream open on some decode failures.
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        const MixerLibrary* mix = MixerLibrary::IfOpen();
+        Mix_Chunk* chunk = rw && mix ? mix->LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!chunk) {
             Log::Error(in.name + ": audio clip does not decode (" + Mix_GetError() + ")");

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstring>
 #include <string>
@@ -28,9 +28,11 @@ DeviceState& D() {
 }
 
 bool TryOpen(const char* driver) {
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix) return false;
     if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -55,7 +57,7 @@ bool AudioDevice::Ensure() {
         return false;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&d.frequency, &format, &d.channels);
+    MixerLibrary::Get()->QuerySpec(&d.frequency, &format, &d.channels);
     d.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     const char* driver = SDL_GetCurrentAudioDriver();
     d.isNull = d.nullAsked || !driver || std::strcmp(driver, "dummy") == 0;

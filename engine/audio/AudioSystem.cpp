@@ -4,9 +4,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Time.h"
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,8 @@ namespace engine::audio {
 
 AudioSystem::~AudioSystem() {
     for (size_t ch = 0; ch < channelTaken_.size(); ++ch)
-        if (channelTaken_[ch]) Mix_HaltChannel(static_cast<int>(ch));
+        if (channelTaken_[ch])
+            if (const MixerLibrary* mix = MixerLibrary::IfOpen()) mix->HaltChannel(static_cast<int>(ch));
 }
 
 void AudioSystem::AfterUpdate(float /*dt*/, float unscaledDt) {
@@ -47,27 +48,30 @@ void AudioSystem::Waiting(AudioSource& source) {
 void AudioSystem::Started(AudioSource& source) {
     Waiting(source);
     Record(source);
-    if (AudioDevice::IsNull() || !source.clip || !source.clip->chunk()) return;
+    // A chunk exists only once the mixer is open.
+    const MixerLibrary* mix = MixerLibrary::IfOpen();
+    if (AudioDevice::IsNull() || !mix || !source.clip || !source.clip->chunk()) return;
     const int ch = TakeChannel(source);
     if (ch < 0) return;
-    Mix_Volume(ch, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, source.clip->chunk(), source.loop ? -1 : 0) < 0) {
+    mix->Volume(ch, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
+    if (mix->PlayChannelTimed(ch, source.clip->chunk(), source.loop ? -1 : 0, -1) < 0) {
         channelTaken_[static_cast<size_t>(ch)] = false;
         source.channel_ = -1;
     }
 }
 
 void AudioSystem::Paused(AudioSource& source, bool paused) {
-    if (source.channel_ < 0) return;
-    if (paused) Mix_Pause(source.channel_);
-    else Mix_Resume(source.channel_);
+    const MixerLibrary* mix = MixerLibrary::IfOpen();
+    if (source.channel_ < 0 || !mix) return;
+    if (paused) mix->Pause(source.channel_);
+    else mix->Resume(source.channel_);
 }
 
 void AudioSystem::Ended(AudioSource& source) {
     if (source.played_ >= 0) played_[static_cast<size_t>(source.played_)].endedAt = Time::realtimeSinceStartup();
     source.played_ = -1;
     if (source.channel_ < 0) return;
-    Mix_HaltChannel(source.channel_);
+    if (const MixerLibrary* mix = MixerLibrary::IfOpen()) mix->HaltChannel(source.channel_);
     channelTaken_[static_cast<size_t>(source.channel_)] = false;
     source.channel_ = -1;
 }
@@ -77,7 +81,8 @@ int AudioSystem::TakeChannel(AudioSource& source) {
     auto it = std::find(channelTaken_.begin(), channelTaken_.end(), false);
     if (it == channelTaken_.end()) {
         const size_t grown = std::max<size_t>(16, channelTaken_.size() * 2);
-        if (Mix_AllocateChannels(static_cast<int>(grown)) < static_cast<int>(grown)) return -1;
+        const MixerLibrary* mix = MixerLibrary::IfOpen();
+        if (!mix || mix->AllocateChannels(static_cast<int>(grown)) < static_cast<int>(grown)) return -1;
         channelTaken_.resize(grown, false);
         it = std::find(channelTaken_.begin(), channelTaken_.end(), false);
     }
@@ -87,8 +92,9 @@ int AudioSystem::TakeChannel(AudioSource& source) {
 }
 
 void AudioSystem::Sync(AudioSource& source) {
-    if (source.channel_ < 0) return;
-    Mix_Volume(source.channel_, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
+    const MixerLibrary* mix = MixerLibrary::IfOpen();
+    if (source.channel_ < 0 || !mix) return;
+    mix->Volume(source.channel_, static_cast<int>(std::lround(OutputVolume(source) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::ListenerEnabled(bool enabled) { listeners_ = std::max(0, listeners_ + (enabled ? 1 : -1)); }
