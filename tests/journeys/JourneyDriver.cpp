@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Reachability.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -369,7 +370,15 @@ bool JourneyTest::EndPaneShown() {
     return r && OnScreen(*r) && Drawn("ContinueButton");
 }
 
-::testing::AssertionResult JourneyTest::PlayToEndPane(int maxFrames) {
+bool JourneyTest::SpriteInView(GameObject& go) {
+    auto* sprite = go.GetComponent<engine::render::SpriteRenderer>();
+    auto* camera = engine::render::Camera::main();
+    if (!sprite || !camera || !sprite->isActiveAndEnabled()) return false;
+    const Rect view = camera->WorldBounds(), b = sprite->bounds();
+    return b.xMax() > view.x && b.x < view.xMax() && b.yMax() > view.y && b.y < view.yMax();
+}
+
+::testing::AssertionResult JourneyTest::PlayToEndPane(int maxFrames, const std::function<void()>& watch) {
     GameObject* hero = GameObject::FindWithTag("Hero");
     if (!hero) return ::testing::AssertionFailure() << "no hero in " << Scene();
     levelplay::AutoPlayer player(*hero);
@@ -383,6 +392,7 @@ bool JourneyTest::EndPaneShown() {
         if (GameObject::FindWithTag("Hero") == hero) player.Think();
         engine::platform::Platform::Tick(step);
         app->world().Step(step);
+        if (watch) watch();
     }
     return ::testing::AssertionFailure() << "the end pane never showed in " << Scene();
 }

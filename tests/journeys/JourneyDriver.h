@@ -73,8 +73,11 @@ protected:
     // patient player does; nothing when no advert is shown.
     ::testing::AssertionResult SitThroughAdvert(int maxFrames = 60 * 40);
 
-    // Plays the level on screen with the automatic player until its end pane shows.
-    ::testing::AssertionResult PlayToEndPane(int maxFrames = 60 * 240);
+    // Plays the level on screen with the automatic player until its end pane shows; `watch`
+    // looks at the screen after every frame.
+    ::testing::AssertionResult PlayToEndPane(int maxFrames = 60 * 240, const std::function<void()>& watch = {});
+    // Whether a sprite of the object is drawn inside the main camera's view.
+    static bool SpriteInView(engine::GameObject& go);
     // The end pane is in view.
     static bool EndPaneShown();
 

@@ -1,6 +1,11 @@
 #include "tests/journeys/JourneyDriver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -8,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/core/Files.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,20 +87,24 @@ TEST_F(LevelJourney, RegularLevelPausesResumesGoesHomeAndReplaysFromTheEndPane) 
 namespace journey {
 namespace {
 
-// A returning player who has finished the first chapter and found the amulets of all but the
-// last level of the second; finding that one plays the bonus unlock.
-TEST_F(LevelJourney, CollectingAChaptersAmuletsPlaysTheBonusUnlock) {
+// A returning player's progress: each level ID finished, with or without its amulet.
+void WriteProgress(const std::filesystem::path& file, const std::vector<std::pair<std::string, bool>>& finished) {
     nlohmann::json levels = nlohmann::json::object();
-    auto record = [&](const std::string& id, bool amulet) {
+    for (const auto& [id, amulet] : finished)
         levels[id] = {{"ID", id}, {"Complete", true}, {"SwyftBonus", amulet}, {"WrynBonus", false},
                       {"GrapploBonus", false}, {"StarRating", 2}, {"LevelScore", 500}, {"SwyftBonusLast", amulet},
                       {"WrynBonusLast", false}, {"GrapploBonusLast", false}, {"StarRatingLast", 2}, {"LevelScoreLast", 500}};
-    };
-    record("Tutorialw", false);
-    for (int i = 1; i <= 6; ++i) record("level" + std::to_string(i) + "w", true);
-    for (int i = 7; i <= 15; ++i) record("level" + std::to_string(i) + "w", true);
     const nlohmann::json progress = {{"LevelDataVersion", "3.0.0"}, {"LevelData", levels}};
-    ASSERT_TRUE(engine::WriteFileAtomic(dir / "data/leveldatacollection.json", progress.dump()));
+    ASSERT_TRUE(engine::WriteFileAtomic(file, progress.dump()));
+}
+
+// A returning player who has finished the first chapter and found the amulets of all but the
+// last level of the second; finding that one plays the bonus unlock.
+TEST_F(LevelJourney, CollectingAChaptersAmuletsPlaysTheBonusUnlock) {
+    std::vector<std::pair<std::string, bool>> finished = {{"Tutorialw", false}};
+    for (int i = 1; i <= 15; ++i) finished.push_back({"level" + std::to_string(i) + "w", true});
+    WriteProgress(dir / "data/leveldatacollection.json", finished);
+    if (HasFatalFailure()) return;
 
     ToHeroSelect();
     if (HasFatalFailure()) return;
@@ -121,6 +131,73 @@ TEST_F(LevelJourney, CollectingAChaptersAmuletsPlaysTheBonusUnlock) {
     Frames(30);
     // the bonus card plays its unlock
     EXPECT_TRUE(Drawn("UnlockAnim"));
+}
+
+} // namespace
+} // namespace journey
+
+namespace journey {
+namespace {
+
+// A shield never collected shows its hint above it; once collected, the next run shows none.
+TEST_F(LevelJourney, AFirstShieldShowsItsHintUntilOneIsCollected) {
+    // the first chapter and the first two levels of the second are finished
+    std::vector<std::pair<std::string, bool>> finished = {{"Tutorialw", false}};
+    for (int i = 1; i <= 8; ++i) finished.push_back({"level" + std::to_string(i) + "w", false});
+    WriteProgress(dir / "data/leveldatacollection.json", finished);
+    if (HasFatalFailure()) return;
+    ToHeroSelect();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
+    Frames(30);
+    engine::input::Input::InjectDrag({1500, 540}, {900, 540}, 60);
+    Frames(120);
+    ASSERT_TRUE(Tap("CardChapter2"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
+    Frames(60);
+    // the third card of the chapter: its level holds a shield
+    ASSERT_GE(CardPlayButtons().size(), 3u);
+    ASSERT_TRUE(TapObject(*CardPlayButtons()[2]));
+    ASSERT_TRUE(WaitForScene("level_swiftail_10", 60 * 12));
+    Frames(5);
+
+    // what is in view when the shield is: its hint, 3 units above it
+    struct Seen {
+        bool shield = false, hint = false, collected = false;
+    };
+    auto watchShield = [](Seen& seen) {
+        return [&seen] {
+            engine::GameObject* shield = engine::GameObject::Find("Shield");
+            if (!shield || !SpriteInView(*shield)) {
+                seen.collected = seen.collected || (seen.shield && (!shield || !shield->activeInHierarchy()));
+                return;
+            }
+            seen.shield = true;
+            const engine::Vector3 at = shield->transform().position();
+            for (auto* sprite : engine::GameObject::FindObjectsOfType<engine::render::SpriteRenderer>())
+                if (sprite->gameObject().name().rfind("PickUpHint", 0) == 0 && SpriteInView(sprite->gameObject())) {
+                    const engine::Vector3 h = sprite->transform().position();
+                    seen.hint = seen.hint || (std::abs(h.x - at.x) < 0.1f && std::abs(h.y - at.y - 3) < 0.1f);
+                }
+        };
+    };
+    Seen first;
+    ASSERT_TRUE(PlayToEndPane(60 * 240, watchShield(first)));
+    ASSERT_TRUE(first.shield) << "the shield never came into view";
+    EXPECT_TRUE(first.hint) << "no hint above a shield never collected";
+    ASSERT_TRUE(first.collected) << "the automatic player passed the shield by";
+
+    // replayed from the end pane: the shield comes again, without its hint
+    Frames(60 * 4);
+    ASSERT_TRUE(Tap("RestartButton"));
+    ASSERT_TRUE(WaitForScene("Transition", 60 * 3));
+    ASSERT_TRUE(WaitForScene("level_swiftail_10", 60 * 8));
+    Frames(5);
+    Seen again;
+    ASSERT_TRUE(PlayToEndPane(60 * 240, watchShield(again)));
+    EXPECT_TRUE(again.shield);
+    EXPECT_FALSE(again.hint) << "the hint shows again after a shield was collected";
 }
 
 } // namespace

@@ -174,6 +174,16 @@ TEST_F(SoundJourneyTest, SettingsSwitchesHoldForTheRun) {
     EXPECT_FLOAT_EQ(gameLoop[0].peakVolume, 0.f);
     EXPECT_FALSE(SoundManager::MusicAllowed());
     EXPECT_FALSE(SoundManager::SoundEffectsAllowed());
+
+    // not saved: the next start has both on again
+    SoundManager::ResetForRun();
+    Boot();
+    mixer().SetRecording(true);
+    ASSERT_TRUE(ToLanding());
+    Frames(60);
+    EXPECT_EQ(Heard(Sounds::IntroScreen_LevelSelect, kMusic), 1) << "the menu loop is heard at the next start";
+    ASSERT_TRUE(Tap("StartButton"));
+    EXPECT_EQ(Heard(Sounds::UI_Interface, kSfx), 1) << "and the clicks";
 }
 
 // In a level, the pause button switches to the menu loop and back to the level loop.
@@ -185,7 +195,7 @@ TEST_F(SoundJourneyTest, PauseSwitchesTheMusic) {
     ASSERT_TRUE(RunUntil(InLevel, 1200));
     Frames(150);
     auto* pause = GameObject::FindObjectOfType<PauseButton>();
-    if (!pause) GTEST_SKIP() << "this build's level display has no pause button";
+    ASSERT_NE(pause, nullptr) << "the level's display has no pause button";
     const float before = Now();
     ASSERT_TRUE(Tap(pause->gameObject().name()));
     Frames(150);
