@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-namespace httplib { class Server; }
-
 namespace engine::platform {
+
+class HttpServerBackend;
 
 struct HttpRequestIn {
     std::string method;
@@ -25,7 +25,7 @@ struct HttpResponseOut {
     std::string body;
 };
 
-// An HTTP listener (cpp-httplib). The handler runs on the listener's threads, several at
+// An HTTP listener (cpp-httplib, in a module opened at the first Start). The handler runs on the listener's threads, several at
 // once; it may block (for example until the main thread has answered). A handler that
 // throws answers 500. Bound to the loopback address unless the options name another one.
 class HttpListener final {
@@ -59,7 +59,7 @@ public:
     const std::string& Address() const { return address_; }
 
 private:
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<HttpServerBackend> server_;
     std::thread thread_;
     int port_ = 0;
     std::string address_;
