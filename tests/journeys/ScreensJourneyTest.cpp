@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "frontend/AppQuit.h"
 
@@ -143,6 +144,30 @@ TEST_F(ScreensJourney, CommonButtonsShowTheirPressedPictureAndPop) {
                 if (auto* image = child->gameObject().GetComponent<engine::ui::Image>()) return image->color.a > 0.5f;
         return false;
     };
+    {
+        // a level card's play button pops when pressed; slid off before the release, it
+        // starts nothing
+        auto cards = CardPlayButtons();
+        ASSERT_FALSE(cards.empty());
+        engine::GameObject& play = *cards.front();
+        const auto r = *ScreenRect(play);
+        const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+        bool top = false;
+        for (engine::GameObject* hit = engine::ui::EventSystem::current().Raycast(at); hit && !top;
+             hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+            top = hit == &play;
+        ASSERT_TRUE(top) << "the card's play button is covered";
+        const float rest = play.transform().localScale().x;
+        engine::input::Input::InjectDrag(at, {960, 1040}, 12);
+        float largest = rest;
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            largest = std::max(largest, play.transform().localScale().x);
+        }
+        EXPECT_GT(largest, rest * 1.2f) << "the card does not pop";
+        Frames(30);
+        EXPECT_EQ(Scene(), "LevelSelect");
+    }
     for (const char* name : {"NextChapter", "SwitchButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* button = Drawn(name);

@@ -127,6 +127,7 @@ TEST_F(SoundJourneyTest, FrontEndAndALevelPlayWhatTheirScreensAndEventsSay) {
     EXPECT_EQ(Heard(Sounds::Multiplier, kSfx, levelStart, stageEnd), events["multiplier"]);
     EXPECT_EQ(Heard(Sounds::RareAmulet_Pickup, kSfx, levelStart, stageEnd), events["amulet"]);
     EXPECT_GT(Heard(Sounds::Jump, kSfx, levelStart, stageEnd), 0) << "the hero's jumps";
+    EXPECT_EQ(Heard(Sounds::Tada, kSfx, levelStart, stageEnd), 1) << "the level's secret area, entered once";
     EXPECT_EQ(Heard(Sounds::UI_Interface, kSfx, levelStart, stageEnd), 0) << "no button was pressed in the level";
 
     // The end pane: a star sound at full volume as each star grows, 0.5 s apart.
