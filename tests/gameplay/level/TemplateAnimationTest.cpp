@@ -269,6 +269,27 @@ TEST_F(TemplateLooksTest, TheTwoHeadedVillainDrawsEachHead) {
     EXPECT_NE(head1->gameObject().activeSelf(), head2->gameObject().activeSelf());
 }
 
+// A hit hazard shows its hit and, when the hero is put back, its component's reset returns it
+// to its first look.
+TEST_F(TemplateLooksTest, HitHazardsResetWhenTheHeroComesBack) {
+    struct Case { const char* path; const char* idle; };
+    for (const Case c : {Case{"Prefabs/Spikes", "Idle"}, Case{"Prefabs/Moth", "Flap"}, Case{"Prefabs/GreenCloud", "Drift"},
+                         Case{"Prefabs/Spout", "Gush"}, Case{"Prefabs/Dusklet", "Run"}}) {
+        SCOPED_TRACE(c.path);
+        engine::GameObject* hazard = Load(c.path);
+        ASSERT_NE(hazard, nullptr);
+        Step(3, 0.02);
+        auto* animator = dynamic_cast<Animator*>(gameplay::FindAnimator(*hazard));
+        ASSERT_NE(animator, nullptr);
+        animator->SetTrigger("collide");
+        Step(2, 0.02);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Collide");
+        EventManager::TriggerEvent(GameEvent::HERO_SPAWNED);
+        Step(4, 0.02);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.idle);
+    }
+}
+
 // The hint over a pick-up never picked up bobs while it waits.
 TEST_F(TemplateLooksTest, TheHintBobs) {
     engine::GameObject* hint = Load("Prefabs/PickUpHint");
