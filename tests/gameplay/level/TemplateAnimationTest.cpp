@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
@@ -287,6 +288,30 @@ TEST_F(TemplateLooksTest, HitHazardsResetWhenTheHeroComesBack) {
         EventManager::TriggerEvent(GameEvent::HERO_SPAWNED);
         Step(4, 0.02);
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.idle);
+    }
+}
+
+// A powered hero leaves its trail behind it: the frame with the trail's renderer switched off
+// differs there from the frame as drawn.
+TEST_F(TemplateLooksTest, PoweredHeroesDrawTheirTrail) {
+    for (const char* path : {"Prefabs/HeroSwiftail", "Prefabs/HeroSkywren", "Prefabs/HeroGrapplo", "Prefabs/HeroGrapploTwo"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* hero = Load(path);
+        ASSERT_NE(hero, nullptr);
+        Step(20, 0.02);
+        auto* controller = hero->GetComponent<HeroController>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(controller->_trailObject.get(), nullptr);
+        EXPECT_FALSE(controller->_trailObject->activeInHierarchy());
+        controller->startPowerUp();
+        Step(15, 0.02);
+        ASSERT_TRUE(controller->_trailObject->activeInHierarchy());
+        auto* trail = controller->_trailObject->GetComponent<engine::render::Renderer>();
+        ASSERT_NE(trail, nullptr);
+        const engine::Vector3 behind = hero->transform().position() - engine::Vector3{1.5f, 0, 0};
+        const auto drawn = FrameAround(*world, behind);
+        trail->set_enabled(false);
+        EXPECT_GE(ChangedPixels(drawn, FrameAround(*world, behind)), 100);
     }
 }
 
