@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
+#include "gameplay/GameManager.h"
 #include "engine/ui/Image.h"
 #include "gameplay/heroes/GrapploTwo.h"
 #include "gameplay/heroes/HeroController.h"
@@ -454,6 +455,42 @@ TEST_F(TemplateLooksTest, TheInterfaceHasEachHerosOwnPictures) {
     pane->showCover();
     EXPECT_TRUE(pane->Cover->activeInHierarchy() || !pane->gameObject().activeInHierarchy());
     EXPECT_TRUE(pane->Cover->activeSelf());
+}
+
+// A finished bonus level's pane draws the picture of the hero who ran it, for its chapter.
+TEST_F(TemplateLooksTest, TheBonusPaneDrawsTheHerosPicture) {
+    struct Case { GameCharacter hero; int chapter; const char* picture; };
+    for (const Case c : {Case{GameCharacter::SWIFTAIL, 1, "BonusCharactersSwiftail2"}, Case{GameCharacter::SKYWYN, 2, "BonusCharactersSkywyn3"},
+                         Case{GameCharacter::GRAPPO, 1, "BonusCharactersGrappo2"}}) {
+        SCOPED_TRACE(c.picture);
+        GameManager::userSelectedCharacter = c.hero;
+        GameManager::SELECTED_CHAPTER = c.chapter;
+        engine::GameObject* ui = Load("Prefabs/GameUI");
+        ASSERT_NE(ui, nullptr);
+        Step(1, 0.02);
+        auto* pane = ui->GetComponentInChildren<Assets::scripts::ui::EndLevelPane>(true);
+        const GameLevel* bonus = GameManager::GetCharacterBonusLevel(c.hero);
+        ASSERT_TRUE(pane && bonus);
+        pane->gameObject().SetActive(true);
+        pane->renderPane(LevelData{}, *bonus);
+        Step(10, 0.02);
+        engine::GameObject* picture = nullptr;
+        for (const auto* hero : {&pane->BonusCharactersSwiftail2, &pane->BonusCharactersGrappo2, &pane->BonusCharactersSkywyn2,
+                                 &pane->BonusCharactersSwiftail3, &pane->BonusCharactersGrappo3, &pane->BonusCharactersSkywyn3}) {
+            ASSERT_TRUE(hero->get());
+            EXPECT_EQ(hero->get()->activeInHierarchy(), hero->get()->name() == c.picture) << hero->get()->name();
+            if (hero->get()->name() == c.picture) picture = hero->get();
+        }
+        ASSERT_NE(picture, nullptr);
+        auto& render = world->GetSubsystem<engine::render::RenderSystem>();
+        const auto shown = render.RenderToImage(kShotWidth, kShotHeight);
+        picture->SetActive(false);
+        const auto hidden = render.RenderToImage(kShotWidth, kShotHeight);
+        ASSERT_TRUE(shown && hidden);
+        EXPECT_GE(ChangedPixels(*shown, *hidden), 200);
+    }
+    GameManager::userSelectedCharacter = GameCharacter::SWIFTAIL;
+    GameManager::SELECTED_CHAPTER = 0;
 }
 
 } // namespace
