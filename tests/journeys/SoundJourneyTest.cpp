@@ -11,10 +11,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "frontend/widgets/PauseButton.h"
 #include "gameplay/EventManager.h"
 #include "gameplay/controller/GameController.h"
+#include "tests/gameplay/levels/AutoPlayer.h"
 #include "tests/journeys/JourneyDriver.h"
 
 namespace {
@@ -216,6 +220,45 @@ TEST_F(SoundJourneyTest, PauseSwitchesTheMusic) {
     EXPECT_GT(game[0].peakVolume, 0.4f);
     menu = Starts(Sounds::IntroScreen_LevelSelect, before);
     EXPECT_GE(menu[0].endedAt, resumed);
+}
+
+// A player who does not jump at the tutorial's spikes: each time they hurt the hero, the
+// hazard's sound is heard on the effects group; the level then plays on to its end.
+TEST_F(SoundJourneyTest, AHazardThatHurtsTheHeroIsHeard) {
+    ASSERT_TRUE(ToLanding());
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(WaitForScene("CharacterSelect"));
+    ASSERT_TRUE(Tap("Hero Swiftail"));
+    ASSERT_TRUE(RunUntil(InLevel, 1200));
+    Frames(1);
+    int hurt = 0;
+    EventManager::OnHazardCollected.Add([&hurt] { ++hurt; });
+    const float start = Now();
+    GameObject* hero = GameObject::FindWithTag("Hero");
+    ASSERT_NE(hero, nullptr);
+    auto spikesAhead = [hero] {
+        const float x = hero->transform().position().x;
+        for (auto* sprite : GameObject::FindObjectsOfType<engine::render::SpriteRenderer>()) {
+            if (sprite->gameObject().name().rfind("Spikes", 0) != 0 || !SpriteInView(sprite->gameObject())) continue;
+            const float dx = sprite->transform().position().x - x;
+            if (dx > 0 && dx < 9) return true;
+        }
+        return false;
+    };
+    levelplay::AutoPlayer player(*hero);
+    const double step = app->world().time().fixedDeltaTime;
+    bool spikesSeen = false;
+    for (int i = 0; i < 60 * 240 && !EndPaneShown(); ++i) {
+        const bool holdBack = hurt == 0 && spikesAhead();
+        spikesSeen = spikesSeen || holdBack;
+        if (!holdBack && GameObject::FindWithTag("Hero") == hero) player.Think();
+        engine::platform::Platform::Tick(step);
+        app->world().Step(step);
+    }
+    ASSERT_TRUE(spikesSeen) << "no spikes came into view";
+    ASSERT_TRUE(EndPaneShown()) << "the hurt hero did not reach the end";
+    ASSERT_GE(hurt, 1);
+    EXPECT_EQ(Heard(Sounds::thud, kSfx, start), hurt) << "one sound per hurt";
 }
 
 } // namespace
