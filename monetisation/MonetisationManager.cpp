@@ -23,6 +23,8 @@ using engine::Log;
 namespace {
 
 bool Exists(const fs::path& path) {
+    // A file still waiting for the writer thread counts as there.
+    engine::BackgroundFileWriter::WaitFor(path);
     std::error_code ec;
     return fs::exists(path, ec);
 }
@@ -77,7 +79,7 @@ void InstallShippedPopupImage(const fs::path& imageFile) {
         Log::Error("[MM] The image MM/defaultPopupImage cannot be read; defaultPopupImage.png is not written");
         return;
     }
-    engine::WriteFileAtomic(imageFile, *bytes);
+    engine::SaveFileAtomic(imageFile, *bytes);
 }
 
 } // namespace
@@ -239,11 +241,11 @@ void MonetisationManager::AssignGUIDs() {
 }
 
 void MonetisationManager::SaveConfig() {
-    if (_config) engine::WriteFileAtomic(LocalCofigPath(), ToJson(*_config));
+    if (_config) engine::SaveFileAtomic(LocalCofigPath(), ToJson(*_config));
 }
 
 void MonetisationManager::SaveSettings() {
-    if (_settings) engine::WriteFileAtomic(LocalSettingsPath(), ToJson(*_settings));
+    if (_settings) engine::SaveFileAtomic(LocalSettingsPath(), ToJson(*_settings));
 }
 
 void MonetisationManager::PreloadAdIDs() {

@@ -65,6 +65,7 @@ void Paths::SetPersistentDataDir(fs::path dir) { State().persistent = std::move(
 void Paths::SetAppName(std::string name) { State().appName = std::move(name); }
 
 std::optional<std::string> ReadFile(const fs::path& path, std::size_t maxBytes) {
+    BackgroundFileWriter::WaitFor(path);
     // Non-blocking open: a FIFO in place of a file must not stall the caller.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -278,6 +279,11 @@ public:
         return pending_.size() + (busy_ ? 1 : 0);
     }
 
+    void WaitFor(const fs::path& path) {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return !pending_.count(path) && !(busy_ && busyPath_ == path); });
+    }
+
 private:
     void Run() {
         std::unique_lock lock(mutex_);
@@ -286,10 +292,12 @@ private:
             if (pending_.empty()) return;  // stopping with nothing left
             auto node = pending_.extract(pending_.begin());
             busy_ = true;
+            busyPath_ = node.key();
             lock.unlock();
             WriteFileAtomic(node.key(), node.mapped());
             lock.lock();
             busy_ = false;
+            busyPath_.clear();
             done_.notify_all();
         }
     }
@@ -297,6 +305,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::map<fs::path, std::string> pending_;
+    fs::path busyPath_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
 };
@@ -311,5 +320,15 @@ Writer& TheWriter() {
 void BackgroundFileWriter::Post(fs::path path, std::string text) { TheWriter().Post(std::move(path), std::move(text)); }
 void BackgroundFileWriter::Flush() { TheWriter().Flush(); }
 std::size_t BackgroundFileWriter::Pending() { return TheWriter().Pending(); }
+void BackgroundFileWriter::WaitFor(const fs::path& path) { TheWriter().WaitFor(path); }
+
+bool SaveFileAtomic(const fs::path& path, std::string text) {
+    if (FrameIo::InFrame()) {
+        BackgroundFileWriter::Post(path, std::move(text));
+        return true;
+    }
+    BackgroundFileWriter::Flush();
+    return WriteFileAtomic(path, text);
+}
 
 } // namespace engine

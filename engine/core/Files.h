@@ -80,6 +80,14 @@ public:
     static void Flush();
     // Texts posted and not yet written.
     static std::size_t Pending();
+    // Returns once no text of `path` waits or is being written (at once when none is).
+    // ReadFile calls it, so a file read back is never older than its last save.
+    static void WaitFor(const std::filesystem::path& path);
 };
+
+// A save that keeps frames off the disk: inside a frame the text goes to the writer thread
+// (true, a failure logged there); outside one, any texts waiting are written first and then
+// this one, at once (false, logged, on failure). Either way a WriteFileAtomic.
+bool SaveFileAtomic(const std::filesystem::path& path, std::string text);
 
 } // namespace engine

@@ -17,6 +17,7 @@ void Preferences::Load() {
     values_ = nlohmann::json::object();
     unreadable_ = false;
     std::error_code ec;
+    BackgroundFileWriter::WaitFor(file_);
     if (!fs::exists(file_, ec)) return;
     auto text = ReadFile(file_);
     if (!text) {
@@ -117,7 +118,7 @@ bool Preferences::Save() {
     if (unreadable_) return false;
     // Invalid UTF-8 in a string is replaced rather than failing the whole write.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    return WriteFileAtomic(file_, text);
+    return SaveFileAtomic(file_, std::move(text));
 }
 
 } // namespace engine::platform
