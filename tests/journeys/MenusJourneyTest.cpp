@@ -82,6 +82,23 @@ protected:
         EXPECT_FALSE(Drawn("MusicButton"));
         EXPECT_FALSE(Drawn("PageNotAvailable"));
         EXPECT_EQ(Scene(), screen);
+
+        // past the gate the page opens over the pane; the back key closes it and leaves the
+        // screen as it was, with no cover left
+        ASSERT_TRUE(Tap("SettingsButton"));
+        ASSERT_TRUE(Tap("CrossPromoButton"));
+        ASSERT_TRUE(AnswerSumGate(true));
+        ASSERT_TRUE(RunUntil([] { return Drawn("Blockade") != nullptr; }, 60 * 35)) << "the page never opened";
+        BackKey(30);
+        EXPECT_EQ(Scene(), screen);
+        // the page slides out, then the overlay fades
+        EXPECT_TRUE(RunUntil([] { return !Drawn("Blockade") && !Drawn("MoreAppsLoading"); }, 60 * 2));
+        if (Drawn("MusicButton")) {  // screens that ignore the back key
+            EXPECT_TRUE(Reachable("CrossPromoButton"));
+            ASSERT_TRUE(Tap("SettingsButton"));
+        }
+        EXPECT_FALSE(Drawn("MusicButton"));
+        EXPECT_EQ(Scene(), screen);
     }
 };
 
