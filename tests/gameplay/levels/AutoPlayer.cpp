@@ -35,6 +35,7 @@ constexpr float kFlipSpeed = 25.f;  // how fast the flipping hero crosses to the
 constexpr int kPowerFrames = 425;  // a power-up's 10 s, less the 1.5 s of blinking at its end
 constexpr int kGlideAhead = 4;     // frames of gliding on that must still leave a safe climb
 constexpr float kSweepRelax = 0.01f;  // per frame: swept heights are forgotten at 0.5 units/s
+constexpr float kHopRelax = 0.1f;     // and a minion's hop at 5 units/s
 const engine::Vector2 kScreenMiddle{960, 540};
 
 bool IsHero(const engine::GameObject& go, const engine::GameObject& hero) {
@@ -64,7 +65,9 @@ void AutoPlayer::See() {
         for (auto* c : engine::GameObject::FindObjectsOfType<engine::physics::Collider2D>(true)) {
             engine::GameObject& go = c->gameObject();
             if (IsHero(go, *hero)) continue;
-            if (go.GetComponent<HazardObject>() || go.GetComponent<HazardStormCloud>() || go.layer() == dusklets)
+            if (go.layer() == dusklets)
+                colliders_.push_back({c, Role::Hopper});
+            else if (go.GetComponent<HazardObject>() || go.GetComponent<HazardStormCloud>())
                 colliders_.push_back({c, Role::Hazard});
             else if (go.CompareTag("Object"))
                 colliders_.push_back({c, Role::Obstacle});
@@ -108,14 +111,16 @@ void AutoPlayer::See() {
         const std::int64_t id = c->GetInstanceID();
         if (auto it = lastX_.find(id); it != lastX_.end()) box.vx = (lo.x - it->second) / kStep;
         lastX_[id] = lo.x;
-        if (seen.role == Role::Hazard) {
-            // Something that bobs or hops is judged by the heights it has lately swept, as a
-            // player keeps clear of where a robot's body goes up and down.
+        if (seen.role == Role::Hazard || seen.role == Role::Hopper) {
+            // Something that bobs is judged by the heights it has lately swept, as a player
+            // keeps clear of where a robot's body goes up and down. A minion hops once at a
+            // spot and walks on: the height of its hop is soon forgotten once it is down.
             auto [it, fresh] = swept_.try_emplace(id, Sweep{lo.y, hi.y});
             Sweep& w = it->second;
             if (!fresh) {
-                w.y0 = std::min(lo.y, w.y0 + kSweepRelax);
-                w.y1 = std::max(hi.y, w.y1 - kSweepRelax);
+                const float relax = seen.role == Role::Hopper ? kHopRelax : kSweepRelax;
+                w.y0 = std::min(lo.y, w.y0 + relax);
+                w.y1 = std::max(hi.y, w.y1 - relax);
             }
             box.y0 = w.y0;
             box.y1 = w.y1;

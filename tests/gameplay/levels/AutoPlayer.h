@@ -61,7 +61,7 @@ private:
 
     engine::Ref<engine::GameObject> hero_;
     // What each collider is for the player, sorted out when the screen is scanned.
-    enum class Role { Solid, Sticky, Hazard, Obstacle, PowerUp };
+    enum class Role { Solid, Sticky, Hazard, Hopper, Obstacle, PowerUp };
     struct Seen {
         engine::Ref<engine::physics::Collider2D> collider;
         Role role;

@@ -8,12 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
+#include "gameplay/camera/CameraFollow.h"
 #include "gameplay/heroes/HeroController.h"
 #include "gameplay/level/CoinManager.h"
 #include "gameplay/progress/DataManager.h"
 #include "support/EngineTest.h"
+#include "tests/gameplay/levels/LevelRunner.h"
 
 namespace levelplay {
 namespace {
@@ -115,6 +118,48 @@ TEST_F(HazardTouchTest, OneTouchOfEachHazardCostsOneHealthPoint) {
         EXPECT_EQ(hero->currentHealth, hero->MaxHealth - 1);
         EXPECT_EQ(worstDrop, 1);
         EventManager::OnHazardCollected.Remove(watch);
+    }
+}
+
+// The completion run's own checks catch what they are there for, and say where: a hero that
+// leaves the view, and a hazard that hurts twice in one touch (as a template with two
+// colliders once did).
+TEST_F(HazardTouchTest, TheRunStopsWhereTheHeroLeavesTheViewOrAHazardHurtsTwice) {
+    struct Case {
+        const char* what;
+        const char* hazard;
+        const char* expected;
+    };
+    const Case cases[] = {{"view lost", "Prefabs/Spikes", "the hero left the view"},
+                          {"second hit", "Prefabs/Dusklet", "Hazard hurt twice in one touch"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool lose = std::string(c.what) == "view lost";
+        // The hazard sits beyond the view lost at frame 40, and the minion is awake at once.
+        json hazard = Place(c.hazard, "Hazard", lose ? 60 : 12, 0.5f);
+        if (!lose) hazard["components"] = json::array({{{"type", "DuskletHazard"}, {"triggerWidth", 0}}});
+        LoadWith(hazard);
+        auto* hero = engine::GameObject::FindWithTag("Hero")->GetComponent<HeroController>();
+        int frame = 0, hits = 0, repeatAt = -1;
+        const auto watch = EventManager::OnHazardCollected.Add([&] {
+            if (++hits == 1) repeatAt = frame + 2;
+        });
+        const RunResult r = PlayLoadedLevel(false, 0, 400, [&] {
+            hero->_userHasControl = false;  // it runs straight on, whatever the player taps
+            Step(1, 0.02);
+            ++frame;
+            if (lose && frame == 40) {
+                auto* camera = engine::render::Camera::main();
+                camera->gameObject().GetComponent<CameraFollow>()->set_enabled(false);
+                camera->transform().SetPosition(camera->transform().position() + engine::Vector3{0, 12, 0});
+            }
+            // The same touch reported again a little later.
+            if (frame == repeatAt) EventManager::TriggerEvent(GameEvent::HAZARD_COLLECTED);
+        });
+        EventManager::OnHazardCollected.Remove(watch);
+        EXPECT_FALSE(r.finished);
+        EXPECT_NE(r.failure.find(c.expected), std::string::npos) << r.failure;
+        EXPECT_EQ(r.failure.rfind("frame " + std::to_string(lose ? 39 : repeatAt - 1) + ",", 0), 0u) << r.failure;
     }
 }
 

@@ -13,9 +13,10 @@ constexpr float kEndlessDistance = 400;
 struct LevelCase {
     std::string scene;
     bool bonus;
+    float aspect = 0;  // of the view; 0 for the screen's own 16:9
 };
 
-std::vector<LevelCase> Cases() {
+std::vector<LevelCase> Cases(float aspect) {
     std::vector<LevelCase> out;
     int index = 0;
     for (const GameLevel& l : ShippedLevelTest::Catalogue()) {
@@ -25,7 +26,7 @@ std::vector<LevelCase> Cases() {
         ++index;
         if (!l.isBonus && i != 0 && i != 7 && i != 17 && i != 27) continue;
 #endif
-        out.push_back({l.Scene, l.isBonus});
+        out.push_back({l.Scene, l.isBonus, aspect});
     }
     (void)index;
     return out;
@@ -37,6 +38,7 @@ class LevelCompletionTest : public ShippedLevelTest, public ::testing::WithParam
 // endless one, within a bound of game frames: half again the frames of a run at the top speed.
 TEST_P(LevelCompletionTest, AutomaticPlayerFinishes) {
     const LevelCase& c = GetParam();
+    if (c.aspect > 0) UseViewAspect(c.aspect);
     ASSERT_TRUE(Load(c.scene));
     float length = kEndlessDistance;
     if (!c.bonus) {
@@ -58,7 +60,9 @@ std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCompletionTest, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCompletionTest, ::testing::ValuesIn(Cases(0)), CaseName);
+// A 4:3 screen shows less ahead of the hero: every level again with the narrower view.
+INSTANTIATE_TEST_SUITE_P(FourByThree, LevelCompletionTest, ::testing::ValuesIn(Cases(4.f / 3.f)), CaseName);
 
 } // namespace
 } // namespace levelplay

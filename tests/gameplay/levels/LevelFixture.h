@@ -20,6 +20,9 @@ protected:
     void TearDown() override;
 
     bool Load(const std::string& scene);
+    // Levels loaded from now on show a view of this width to height (a 4:3 screen is the
+    // middle of the 16:9 one).
+    void UseViewAspect(float aspect);
 
 private:
     engine::ProjectSettings savedSettings_;
