@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,27 @@ TEST(ReadFile, OnlyRegularFilesOfBoundedSize) {
     log.Clear();
     EXPECT_FALSE(ReadFile(dir.Path() / "missing"));
     EXPECT_FALSE(log.Contains("missing"));   // a missing file is no fault
+}
+
+TEST(SaveFileAtomic, InsideAFrameTheWriterThreadSavesAndReadsSeeTheNewText) {
+    Log::SetEcho(false);
+    TempFolder dir;
+    const fs::path file = dir.Path() / "sub" / "saved.json";
+    const std::uint64_t before = FrameIo::WritesInFrames();
+    {
+        FrameIo::Scope frame;
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(SaveFileAtomic(file, "text " + std::to_string(i)));
+        // Read back at once, still inside the frame: never an older text than the last save.
+        EXPECT_EQ(ReadFile(file), "text 4");
+        EXPECT_TRUE(SaveFileAtomic(file, "text 5"));
+    }
+    EXPECT_EQ(FrameIo::WritesInFrames(), before);
+    // Outside a frame the save is on the disk when it returns, after the one still waiting.
+    EXPECT_TRUE(SaveFileAtomic(dir.Path() / "other.json", "now"));
+    EXPECT_EQ(BackgroundFileWriter::Pending(), 0u);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text 5");
+    EXPECT_EQ(ReadFile(dir.Path() / "other.json"), "now");
 }
 
 TEST(KeepCopyAside, NeverReusesAName) {
