@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <list>
 #include <string>
@@ -18,6 +20,16 @@ namespace {
 constexpr zip_uint16_t kDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;
 constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint32_t kUnixMode = 0100644;
+
+// Whether deflate would shrink the bytes by a quarter or more (a quick, low-level try).
+bool WorthDeflating(const std::string& data) {
+    if (data.size() < 64) return true;
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<Bytef> out(size);
+    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 1) != Z_OK)
+        return true;
+    return size <= data.size() / 4 * 3;
+}
 
 bool Fail(zip* archive, const fs::path& temp, const std::string& what) {
     Log::Error("bundlepack: " + what);
@@ -68,8 +80,11 @@ bool PackFolder(const fs::path& folder, const fs::path& bundleFile) {
             return Fail(archive, temp, "cannot add " + name + ": " + zip_strerror(archive));
         }
         auto i = static_cast<zip_uint64_t>(index);
+        // Entries deflate would barely shrink (most sounds) are stored as they are: the game
+        // reads them at scene changes, where inflating a music loop costs milliseconds.
+        const bool deflate = WorthDeflating(contents.back());
         if (zip_file_set_dostime(archive, i, kDosTime, kDosDate, 0) != 0 ||
-            zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 9) != 0 ||
+            zip_set_file_compression(archive, i, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) != 0 ||
             zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, kUnixMode << 16) != 0) {
             return Fail(archive, temp, "cannot set the attributes of " + name + ": " + zip_strerror(archive));
         }
