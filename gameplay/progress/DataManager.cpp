@@ -245,7 +245,9 @@ bool DataManager::_save(const fs::path& path, const LevelDataCollection& data) {
 void DataManager::Flush() { engine::BackgroundFileWriter::Flush(); }
 
 std::optional<ProgressFormat::ReadResult> DataManager::_load(const fs::path& path) {
-    Flush();
+    // Only this file's own pending save matters; others (settings written at start-up) may
+    // still be on their way to the disk.
+    engine::BackgroundFileWriter::WaitFor(path);
     std::error_code ec;
     if (!fs::exists(path, ec)) return std::nullopt;
     std::optional<std::string> text = engine::ReadFile(path);
