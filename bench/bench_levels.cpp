@@ -1,12 +1,13 @@
 // Headless simulation of shipped levels played by the automatic player, one 0.02 s physics
-// step a frame: an early and a late level of each hero, two bonus runs and ten simulated
-// minutes of an endless run. The automatic player is timed apart from the frames it drives.
+// step a frame: an early and a late level of each hero, a level of the sticky-jump hero, two
+// bonus runs and ten simulated minutes of an endless run. The automatic player is timed apart from the frames it drives.
 // Counters per run:
 //   cpu_frames_per_s  frames per second of CPU time spent in frames (the player's time left out)
 //   frame_us          mean frame (steady clock); box2d_us the Box2D step inside it
 //   frame_to_box2d    frame / Box2D step; engine_game_us = frame_us - box2d_us
 //   worst_frame_ms, frames_over_1ms, peak_MB (the process's resident peak)
-// Aims: at least 30,000 frames/s, frame at most 4x its Box2D step, game and engine under 20 us.
+// Aims: at least 30,000 frames/s (20,000 at the least), peak under 150 MB, frame at most 4x
+// its Box2D step, game and engine under 20 us.
 // Loading the scene is left out. Run on a quiet machine, or compare medians of repetitions.
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,7 @@ BENCHMARK_CAPTURE(BM_Level, skywyn_early, "level_skywyn_02")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Level, skywyn_late, "level_skywyn_33")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level, grappo_early, "level_grappo_03")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level, grappo_late, "level_grappo_35")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level, grappo_sticky, "level_grappo_30")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bonus, swiftail_bonus, "scene_b.1_swiftail")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Bonus, skywren_bonus, "scene_b.5_skywren")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Endless, grappo_endless_10min, "scene_b.3_grappo")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

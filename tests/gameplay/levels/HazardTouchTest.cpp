@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -7,11 +8,14 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/EventManager.h"
 #include "gameplay/camera/CameraFollow.h"
+#include "gameplay/heroes/GrapploTwo.h"
 #include "gameplay/heroes/HeroController.h"
 #include "gameplay/level/CoinManager.h"
 #include "gameplay/progress/DataManager.h"
@@ -51,14 +55,15 @@ protected:
         if (!components.empty()) e["components"] = std::move(components);
         return e;
     }
-    void LoadWith(const json& hazard) {
+    void LoadWith(const json& hazard, const std::string& heroTemplate = "Prefabs/HeroSwiftail",
+                  json heroComponents = json::array()) {
         json objects = json::array(
             {{{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}},
              Place("Prefabs/LevelController", "GameController", 0, 0),
              Place("Prefabs/Ground", "Ground", 40, 0,
                    json::array({{{"type", "BoxCollider2D"}, {"size", {120, 4}}, {"offset", {0, -2}}},
                                 {{"type", "SpriteRenderer"}, {"size", {120, 4}}}})),
-             Place("Prefabs/HeroSwiftail", "Hero", 0, 0.5f), Place("Prefabs/StageEnd", "StageEndSensor", 95, 0), hazard});
+             Place(heroTemplate, "Hero", 0, 0.5f, std::move(heroComponents)), Place("Prefabs/StageEnd", "StageEndSensor", 95, 0), hazard});
         WriteScene("touch", json{{"objects", objects}});
         ASSERT_TRUE(engine::scene::SceneManager::LoadSceneNow("touch"));
         Step(1, 0.02);
@@ -160,6 +165,58 @@ TEST_F(HazardTouchTest, TheRunStopsWhereTheHeroLeavesTheViewOrAHazardHurtsTwice)
         EXPECT_FALSE(r.finished);
         EXPECT_NE(r.failure.find(c.expected), std::string::npos) << r.failure;
         EXPECT_EQ(r.failure.rfind("frame " + std::to_string(lose ? 39 : repeatAt - 1) + ",", 0), 0u) << r.failure;
+    }
+}
+
+// The shipped templates as a level holds them: splats lying on the ground stay through a
+// respawn, thrown ones (projectiles) are gone, and every other hazard is back.
+TEST_F(HazardTouchTest, AfterARespawnLyingSplatsStayAndThrownOnesAreGone) {
+    struct Case { const char* path; bool stays; };
+    const Case cases[] = {{"Prefabs/Spikes", true}, {"Prefabs/Splat", true},      {"Prefabs/Spout", true},
+                          {"Prefabs/Moth", true},   {"Prefabs/GreenCloud", true}, {"Prefabs/Projectile", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        json hazard = Place(c.path, "Hazard", 40, 0.15f);
+        if (std::string(c.path) == "Prefabs/Projectile")
+            hazard["components"] = json::array({{{"type", "ProjectileObject"}, {"Speed", 0}}});
+        LoadWith(hazard);
+        Step(5, 0.02);
+        EventManager::TriggerEvent(GameEvent::HERO_SPAWNED);
+        Step(1, 0.02);
+        engine::GameObject* h = engine::GameObject::Find("Hazard");
+        EXPECT_EQ(h != nullptr && h->activeInHierarchy(), c.stays);
+    }
+}
+
+// The sticky-jump hero's upside-down look reaches the picture on its template's child
+// "Costume": the object turns over in a regular level, the picture flips in an endless run.
+// Whatever the hero shows (its trail too, once powered) draws on a layer the project has.
+TEST_F(HazardTouchTest, TheStickyJumpHeroTurnsItsCostumeUpsideDown) {
+    for (const char* mode : {"NORMAL", "ENDLESS"}) {
+        SCOPED_TRACE(mode);
+        const bool endless = std::string(mode) == "ENDLESS";
+        LoadWith(Place("Prefabs/StickySurface", "Sticky", 5, 4.f), "Prefabs/HeroGrapploTwo",
+                 json::array({{{"type", "GrapploTwo"}, {"Mode", mode}}}));
+        engine::GameObject* hero = engine::GameObject::FindWithTag("Hero");
+        ASSERT_NE(hero, nullptr);
+        auto* costume = hero->transform().Find("Costume");
+        ASSERT_NE(costume, nullptr);
+        auto* picture = costume->gameObject().GetComponent<engine::render::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        Step(20, 0.02);  // running under the surface
+        hero->GetComponent<HeroController>()->startPowerUp();
+        engine::input::Input::InjectTap({960, 540});
+        bool upsideDown = false;
+        for (int f = 0; f < 30 && !upsideDown; ++f) {
+            Step(1, 0.02);
+            upsideDown = endless ? picture->flipY : costume->lossyScale().y < 0;
+        }
+        EXPECT_TRUE(upsideDown);
+        EXPECT_EQ(hero->transform().localScale().y < 0, !endless);
+        const auto& layers = engine::ProjectSettings::Get().sortingLayers;
+        for (auto* r : hero->GetComponentsInChildren<engine::render::Renderer>(true))
+            EXPECT_NE(std::find(layers.begin(), layers.end(), r->sortingLayerName()), layers.end())
+                << r->gameObject().name() << " draws on '" << r->sortingLayerName() << "'";
     }
 }
 

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -6,6 +9,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gameplay/hazards/DuskletHazard.h"
+#include "gameplay/hazards/HazardRobot.h"
+#include "gameplay/hazards/ProjectileObject.h"
+#include "gameplay/hazards/ProjectileSpawner.h"
 #include "gameplay/heroes/GrapploTwo.h"
 #include "gameplay/objects/DestructableObject.h"
 #include "gameplay/objects/NightObject.h"
@@ -100,6 +107,43 @@ TEST_F(HeroLevelsTest, GrapploTwoSticksToItsSurfacesAfterItsSign) {
     });
     EXPECT_TRUE(r.finished) << r.failure;
     EXPECT_TRUE(stuck) << "the hero never ran along a sticky surface";
+}
+
+// A late level's enemies do what they are placed for while the hero passes: each minion hops
+// at its marker, each robot's body rises out of its base, each spawner throws projectiles.
+TEST_F(HeroLevelsTest, ALateLevelsMinionsHopRobotsRiseAndSpawnersThrow) {
+    ASSERT_TRUE(Load("level_swiftail_26"));
+    std::map<std::int64_t, float> minionRise, robotRise;
+    std::map<std::int64_t, float> minionStart, robotStart;
+    for (auto* d : engine::GameObject::FindObjectsOfType<DuskletHazard>()) {
+        minionStart[d->GetInstanceID()] = d->transform().position().y;
+        minionRise[d->GetInstanceID()] = 0;
+    }
+    for (auto* robot : engine::GameObject::FindObjectsOfType<HazardRobot>()) {
+        robotStart[robot->GetInstanceID()] = robot->bodyBase->transform().localPosition().y;
+        robotRise[robot->GetInstanceID()] = 0;
+    }
+    ASSERT_GE(minionStart.size(), 1u);
+    ASSERT_GE(robotStart.size(), 1u);
+    const std::size_t spawners = engine::GameObject::FindObjectsOfType<ProjectileSpawner>().size();
+    ASSERT_GE(spawners, 1u);
+    std::set<std::int64_t> thrown;
+    const RunResult r = Play([&] {
+        for (auto* d : engine::GameObject::FindObjectsOfType<DuskletHazard>()) {
+            float& rise = minionRise[d->GetInstanceID()];
+            rise = std::max(rise, d->transform().position().y - minionStart[d->GetInstanceID()]);
+        }
+        for (auto* robot : engine::GameObject::FindObjectsOfType<HazardRobot>()) {
+            float& rise = robotRise[robot->GetInstanceID()];
+            rise = std::max(rise, robot->bodyBase->transform().localPosition().y - robotStart[robot->GetInstanceID()]);
+        }
+        for (auto* p : engine::GameObject::FindObjectsOfType<ProjectileObject>())
+            if (p->_isActive) thrown.insert(p->GetInstanceID());
+    });
+    EXPECT_TRUE(r.finished) << r.failure;
+    for (auto& [id, rise] : minionRise) EXPECT_GT(rise, 0.5f) << "a minion that never hopped";
+    for (auto& [id, rise] : robotRise) EXPECT_GT(rise, 1.f) << "a robot that never rose";
+    EXPECT_GE(thrown.size(), spawners);
 }
 
 } // namespace

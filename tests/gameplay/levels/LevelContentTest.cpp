@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
 #include "gameplay/hazards/HazardObject.h"
 #include "gameplay/hazards/HazardStormCloud.h"
@@ -22,6 +23,7 @@
 #include "gameplay/objects/NightObject.h"
 #include "gameplay/objects/SecretArea.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
 #include "tests/gameplay/levels/LevelFixture.h"
 
 namespace levelplay {
@@ -91,6 +93,11 @@ TEST_F(LevelSceneTest, EveryLevelLoadsCleanlyWithWhatItNeeds) {
                         line.find("bad ") == std::string::npos)
                 << line;
         ASSERT_NE(engine::GameObject::FindWithTag("Hero"), nullptr);
+        // Every picture draws on a layer the project has (a robot's legs, a hero's trail...).
+        const auto& layers = engine::ProjectSettings::Get().sortingLayers;
+        for (auto* r : engine::GameObject::FindObjectsOfType<engine::render::Renderer>(true))
+            EXPECT_NE(std::find(layers.begin(), layers.end(), r->sortingLayerName()), layers.end())
+                << r->gameObject().name() << " draws on '" << r->sortingLayerName() << "'";
         std::map<Collectables, int> pickups;
         for (auto* c : engine::GameObject::FindObjectsOfType<CollectableObject>(true)) ++pickups[c->Type];
         EXPECT_GT(pickups[Collectables::COIN], 20);
