@@ -2,6 +2,7 @@
 // is on screen and, in the level, by the automatic player; the mixer's own record of the
 // sounds it started is checked against what each screen and event plays.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,42 @@ protected:
         int n = 0;
         for (const PlayedSound& p : Starts(clip, since, until)) n += p.group == group && p.peakVolume > 0;
         return n;
+    }
+
+    // A careless player: through the hero's tutorial with the automatic player, except that it
+    // does not jump while a drawn object whose name starts with `ahead` is close in front of the
+    // hero, until `enough` says so. False when no such object came into view or the level never
+    // ended.
+    ::testing::AssertionResult PlayCarelessly(const std::string& ahead, const std::function<bool()>& enough) {
+        GameObject* hero = GameObject::FindWithTag("Hero");
+        if (!hero) return ::testing::AssertionFailure() << "no hero";
+        auto close = [hero, &ahead] {
+            const float x = hero->transform().position().x;
+            for (auto* sprite : GameObject::FindObjectsOfType<engine::render::SpriteRenderer>()) {
+                // the object itself, or the picture of its body
+                GameObject& go = sprite->gameObject();
+                const auto* parent = go.transform().parent();
+                const bool named = go.name().rfind(ahead, 0) == 0 ||
+                                   (parent && parent->gameObject().name().rfind(ahead, 0) == 0);
+                if (!named || !SpriteInView(go)) continue;
+                const float dx = sprite->transform().position().x - x;
+                if (dx > 0 && dx < 9) return true;
+            }
+            return false;
+        };
+        levelplay::AutoPlayer player(*hero);
+        const double step = app->world().time().fixedDeltaTime;
+        bool seen = false;
+        for (int i = 0; i < 60 * 240 && !EndPaneShown(); ++i) {
+            const bool holdBack = !enough() && close();
+            seen = seen || holdBack;
+            if (!holdBack && GameObject::FindWithTag("Hero") == hero) player.Think();
+            engine::platform::Platform::Tick(step);
+            app->world().Step(step);
+        }
+        if (!seen) return ::testing::AssertionFailure() << "no " << ahead << " came into view";
+        if (!EndPaneShown()) return ::testing::AssertionFailure() << "the level never ended";
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -222,8 +259,7 @@ TEST_F(SoundJourneyTest, PauseSwitchesTheMusic) {
     EXPECT_GE(menu[0].endedAt, resumed);
 }
 
-// A player who does not jump at the tutorial's spikes: each time they hurt the hero, the
-// hazard's sound is heard on the effects group; the level then plays on to its end.
+// Spikes that the hero does not jump hurt it; each hurt is heard once, at full volume.
 TEST_F(SoundJourneyTest, AHazardThatHurtsTheHeroIsHeard) {
     ASSERT_TRUE(ToLanding());
     ASSERT_TRUE(Tap("StartButton"));
@@ -234,31 +270,11 @@ TEST_F(SoundJourneyTest, AHazardThatHurtsTheHeroIsHeard) {
     int hurt = 0;
     EventManager::OnHazardCollected.Add([&hurt] { ++hurt; });
     const float start = Now();
-    GameObject* hero = GameObject::FindWithTag("Hero");
-    ASSERT_NE(hero, nullptr);
-    auto spikesAhead = [hero] {
-        const float x = hero->transform().position().x;
-        for (auto* sprite : GameObject::FindObjectsOfType<engine::render::SpriteRenderer>()) {
-            if (sprite->gameObject().name().rfind("Spikes", 0) != 0 || !SpriteInView(sprite->gameObject())) continue;
-            const float dx = sprite->transform().position().x - x;
-            if (dx > 0 && dx < 9) return true;
-        }
-        return false;
-    };
-    levelplay::AutoPlayer player(*hero);
-    const double step = app->world().time().fixedDeltaTime;
-    bool spikesSeen = false;
-    for (int i = 0; i < 60 * 240 && !EndPaneShown(); ++i) {
-        const bool holdBack = hurt == 0 && spikesAhead();
-        spikesSeen = spikesSeen || holdBack;
-        if (!holdBack && GameObject::FindWithTag("Hero") == hero) player.Think();
-        engine::platform::Platform::Tick(step);
-        app->world().Step(step);
-    }
-    ASSERT_TRUE(spikesSeen) << "no spikes came into view";
-    ASSERT_TRUE(EndPaneShown()) << "the hurt hero did not reach the end";
+    ASSERT_TRUE(PlayCarelessly("Spikes", [&hurt] { return hurt > 0; }));
     ASSERT_GE(hurt, 1);
     EXPECT_EQ(Heard(Sounds::thud, kSfx, start), hurt) << "one sound per hurt";
+    const float full = Starts(Sounds::Power_UP_Swiftail).at(0).peakVolume;  // the transition's, at volume 1
+    for (const PlayedSound& p : Starts(Sounds::thud, start)) EXPECT_NEAR(p.peakVolume, full, 0.05f);
 }
 
 } // namespace
