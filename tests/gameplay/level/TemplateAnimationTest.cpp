@@ -12,6 +12,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -103,7 +104,7 @@ protected:
     static json Place(const std::string& path, const std::string& name, float x, float y) {
         return {{"template", path}, {"name", name}, {"position", {x, y, 0}}, {"active", true}};
     }
-    engine::GameObject* Load(const std::string& path, float y = 3) {
+    engine::GameObject* Load(const std::string& path, float y = 3, const json& extra = json::array()) {
         const bool hero = path.rfind("Prefabs/Hero", 0) == 0;
         json objects = json::array(
             {{{"name", "GameManager"}, {"components", json::array({{{"type", "GameManager"}}})}},
@@ -114,6 +115,7 @@ protected:
              Place(hero ? path : "Prefabs/HeroSwiftail", hero ? "Subject" : "Hero", 0, 0.5f),
              Place("Prefabs/StageEnd", "StageEndSensor", 95, 0)});
         if (!hero) objects.push_back(Place(path, "Subject", 30, y));
+        for (const json& o : extra) objects.push_back(o);
         WriteScene("looks", json{{"objects", objects}});
         if (!engine::scene::SceneManager::LoadSceneNow("looks")) return nullptr;
         return engine::GameObject::Find("Subject");
@@ -290,6 +292,31 @@ TEST_F(TemplateLooksTest, HitHazardsResetWhenTheHeroComesBack) {
         Step(4, 0.02);
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.idle);
     }
+}
+
+// The sticky-jump hero shows its jump only in a normal jump: shot up to a sticky surface it
+// runs along it upside down with its run look, and looks airborne again once it lets go.
+TEST_F(TemplateLooksTest, TheStickyJumpHeroRunsUpsideDownOnTheSurface) {
+    engine::GameObject* hero = Load("Prefabs/HeroGrapploTwo", 3, json::array({Place("Prefabs/StickySurface", "Sticky", 5, 3.5f)}));
+    ASSERT_NE(hero, nullptr);
+    Step(10, 0.02);
+    auto* grapplo = hero->GetComponent<GrapploTwo>();
+    auto* animator = hero->GetComponent<Animator>();
+    ASSERT_TRUE(grapplo && animator);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Run");
+    engine::input::Input::InjectTap({960, 540});
+    for (int i = 0; i < 40 && !grapplo->_isStickyAttached; ++i) Step(1, 0.02);
+    ASSERT_TRUE(grapplo->_isStickyAttached);
+    Step(10, 0.02);
+    ASSERT_TRUE(grapplo->_isStickyJump);
+    EXPECT_LT(hero->transform().lossyScale().y, 0);
+    EXPECT_FALSE(animator->GetBool("isJumping"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Run");
+    engine::input::Input::InjectTap({960, 540});  // lets go
+    for (int i = 0; i < 10 && grapplo->_isStickyJump; ++i) Step(1, 0.02);
+    ASSERT_FALSE(grapplo->_isStickyJump);
+    Step(3, 0.02);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Jump");
 }
 
 // A powered hero leaves its trail behind it: the frame with the trail's renderer switched off
