@@ -73,10 +73,21 @@ std::vector<std::string> GameResources::CachedKeys() const {
     return keys;
 }
 
+GameResources::Bundle GameResources::OpenBundle(const std::string& name) const {
+    const fs::path downloaded = engine::Paths::PersistentDataDir() / ASSET_BUNDLE_DIRECTORY / Platform() / name;
+    const fs::path shipped = engine::Paths::StreamingAssetsDir() / name;
+    if (FileExists(downloaded)) {
+        if (Bundle bundle = engine::assets::AssetBundle::LoadFromFile(downloaded)) return bundle;
+        if (!FileExists(shipped)) return nullptr;
+        engine::Log::Error("The downloaded bundle " + name + " could not be opened; the shipped one is used");
+    }
+    return engine::assets::AssetBundle::LoadFromFile(shipped);
+}
+
 GameResources::Bundle GameResources::Obtain(const std::string& key) {
     Bundle bundle;
     if (!CheckIfAssetBundleLoaded(key, bundle)) {
-        bundle = engine::assets::AssetBundle::LoadFromFile(PathToBundle(key));
+        bundle = OpenBundle(key);
         _loadedAssetBundles[key] = bundle;
     }
     return IsEmpty(bundle) ? nullptr : bundle;
@@ -106,7 +117,7 @@ engine::Coroutine GameResources::PreloadRoutine(std::string name, std::function<
     if (!found) {
         auto it = _loadedAssetBundles.find(name);
         if (it == _loadedAssetBundles.end() || IsEmpty(it->second))
-            _loadedAssetBundles[name] = engine::assets::AssetBundle::LoadFromFile(PathToBundle(name));
+            _loadedAssetBundles[name] = OpenBundle(name);
     }
     if (completedLoading) completedLoading();
 }

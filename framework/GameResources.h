@@ -154,6 +154,8 @@ private:
     // The cached bundle under `key`, loading and caching the file on a miss (a failed load
     // too: the empty entry is purged at the next lookup, so the next request tries again).
     Bundle Obtain(const std::string& key);
+    // The downloaded copy when it opens, else the shipped one (a damaged download is logged).
+    Bundle OpenBundle(const std::string& name) const;
 
     template <class T>
     engine::Coroutine LoadAsyncRoutine(std::string bundleName, std::string assetName, std::string variant,

@@ -54,9 +54,33 @@ const Curl* Library() {
     return curl.ok ? &curl : nullptr;
 }
 
+struct Body {
+    std::string* text;
+    size_t maxBytes;
+    bool tooLarge = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(target);
+    const size_t n = size * count;
+    if (n > body->maxBytes - body->text->size()) {
+        // Answering less than was handed over makes libcurl stop the transfer.
+        body->tooLarge = true;
+        return 0;
+    }
+    body->text->append(data, n);
+    return n;
+}
+
+// Addresses go into log lines cut short and without control characters.
+std::string Shown(const std::string& url) {
+    std::string out;
+    for (size_t i = 0; i < url.size() && i < 200; ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        out += (c < 0x20 || c == 0x7f) ? '?' : url[i];
+    }
+    if (url.size() > 200) out += "...";
+    return out;
 }
 
 } // namespace
@@ -99,11 +123,11 @@ void CurlHttpClient::Run() {
     }
 }
 
-HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds) {
+HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     HttpResult result;
     if (!IsOutsideLinkAllowed(url)) {
         result.error = "not an http or https address";
-        Log::Warning("HTTP GET refused for " + url + ": " + result.error);
+        Log::Warning("HTTP GET refused for " + Shown(url) + ": " + result.error);
         return result;
     }
     const Curl* lib = Library();
@@ -114,7 +138,7 @@ HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds) 
     CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = "could not start a request";
-        Log::Error("HTTP GET " + url + ": " + result.error);
+        Log::Error("HTTP GET " + Shown(url) + ": " + result.error);
         return result;
     }
     long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000.0) : 30000;
@@ -129,20 +153,26 @@ HttpResult CurlHttpClient::Fetch(const std::string& url, double timeoutSeconds) 
     lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    Body body{&result.body, maxBytes};
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // A declared length past the bound fails before any of the body is read.
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_OK) {
         lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         result.ok = result.status >= 200 && result.status < 300;
         if (!result.ok) result.error = "HTTP " + std::to_string(result.status);
     } else {
-        result.error = code == CURLE_OPERATION_TIMEDOUT ? "timed out" : lib->easy_strerror(code);
+        const bool tooLarge = body.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+        result.error = tooLarge ? "the answer is larger than " + std::to_string(maxBytes) + " bytes"
+                       : code == CURLE_OPERATION_TIMEDOUT ? "timed out" : lib->easy_strerror(code);
+        if (tooLarge) result.body.clear();
         long status = 0;
         lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         result.status = status;
     }
     lib->easy_cleanup(curl);
-    if (!result.ok) Log::Warning("HTTP GET " + url + " failed: " + result.error);
+    if (!result.ok) Log::Warning("HTTP GET " + Shown(url) + " failed: " + result.error);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/platform/HttpClient.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -19,8 +20,12 @@ public:
 
     void Get(const std::string& url, double timeoutSeconds, Callback callback) override;
 
+    // No answer of this app's servers comes near this; a longer body is cut off as a failure
+    // instead of growing until memory is gone.
+    static constexpr std::size_t MAX_ANSWER_BYTES = 8u * 1024 * 1024;
+
     // The blocking request itself, on the calling thread (the worker uses it).
-    static HttpResult Fetch(const std::string& url, double timeoutSeconds);
+    static HttpResult Fetch(const std::string& url, double timeoutSeconds, std::size_t maxBytes = MAX_ANSWER_BYTES);
 
 private:
     struct Job {

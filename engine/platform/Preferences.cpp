@@ -36,13 +36,21 @@ void Preferences::Load() {
         return;
     }
     // Values of other kinds are dropped one by one; the rest of the store survives.
+    std::string dropped;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         const auto& v = it.value();
-        if (v.is_number() || v.is_string()) {
-            values_[it.key()] = v;
+        if (v.is_number() || v.is_string()) values_[it.key()] = v;
+        else if (dropped.size() < 200) dropped += (dropped.empty() ? "\"" : ", \"") + it.key() + "\"";
+    }
+    // The next save leaves the dropped values out: the file as it was is kept first.
+    if (!dropped.empty()) {
+        if (std::optional<fs::path> copy = KeepCopyAside(file_, *text, ".corrupt", ".")) {
+            Log::Error("Preferences: " + dropped + " in " + file_.string() +
+                       " held no int, float or string and were dropped; the original is kept as " +
+                       copy->string());
         } else {
-            Log::Warning("Preferences: key \"" + it.key() + "\" in " + file_.string() +
-                         " holds no int, float or string; ignored");
+            unreadable_ = true;
+            Log::Error("Preferences: " + file_.string() + " could not be kept aside; not saved over it");
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Decoders.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -92,7 +93,7 @@ const GameLevel* LevelPackData::GetLevelFromScene(std::string_view sceneName, bo
 }
 
 std::shared_ptr<LevelPackData> LevelPackData::Parse(const std::string& text, const std::string& name) {
-    const Json doc = Json::parse(text, nullptr, false);
+    const Json doc = engine::ParseJson(text);
     if (!doc.is_object()) {
         engine::Log::Error(name + ": a level pack is not a JSON object");
         return nullptr;
@@ -157,7 +158,7 @@ const GameLevel* LevelConfigData::GetLevelFromID(GameCharacter character, std::s
 }
 
 std::shared_ptr<LevelConfigData> LevelConfigData::Parse(const std::string& text, const std::string& name) {
-    const Json doc = Json::parse(text, nullptr, false);
+    const Json doc = engine::ParseJson(text);
     if (!doc.is_object()) {
         engine::Log::Error(name + ": the level-pack catalogue is not a JSON object");
         return nullptr;

@@ -49,15 +49,20 @@ TEST_F(GameResourcesTest, DownloadedCopyWinsOverTheShippedOne) {
     struct Case {
         bool shipped, downloaded;
         const char* loaded;
+        bool damagedDownload = false;   // a junk file in place of the downloaded bundle
     };
     for (Case c : {Case{true, false, "shipped"}, Case{true, true, "downloaded"}, Case{false, true, "downloaded"},
-                   Case{false, false, "<none>"}}) {
+                   Case{false, false, "<none>"}, Case{true, true, "shipped", true}, Case{false, true, "<none>", true}}) {
         fs::remove_all(engine::Paths::StreamingAssetsDir());
         fs::remove_all(engine::Paths::PersistentDataDir() / "AssetBundles");
         if (c.shipped) MakeBundle(Shipped("pack"), "shipped");
         if (c.downloaded) MakeBundle(Downloaded("pack"), "downloaded");
+        if (c.damagedDownload) std::ofstream(Downloaded("pack"), std::ios::trunc) << "not a bundle";
         resources->Unload();
+        log->Clear();
         EXPECT_EQ(LoadText("pack"), c.loaded) << c.shipped << c.downloaded;
+        EXPECT_EQ(log->Contains("The downloaded bundle pack could not be opened; the shipped one is used"),
+                  c.damagedDownload && c.shipped);
         EXPECT_EQ(resources->AssetBundleExists("pack"), c.shipped || c.downloaded);
         EXPECT_EQ(resources->CheckIfRemoteAssetBundleExists("pack"), c.downloaded);
         EXPECT_EQ(resources->CheckIfLocalAssetBundleExists("pack"), c.shipped);

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -34,6 +39,8 @@ protected:
                 release.wait(lock, [this] { return released; });
             } else if (req.path.rfind("/echo/", 0) == 0) {
                 res.body = req.method + " " + req.path;
+            } else if (req.path == "/big") {
+                res.body.assign(64 * 1024, 'b');
             } else if (req.path == "/throw") {
                 throw std::runtime_error("boom");
             } else {
@@ -133,6 +140,53 @@ TEST_F(HttpTest, RefusedConnectionAndOtherSchemesFail) {
     HttpResult file = GetAndWait(client, "file:///etc/hostname", 5.0);
     EXPECT_FALSE(file.ok);
     EXPECT_TRUE(file.body.empty());
+}
+
+// Answers one connection with a body of `bytes` and no declared length, then closes.
+std::string ServeUndeclaredBody(std::thread& server, size_t bytes) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(at);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&at), len) != 0 || ::listen(fd, 1) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len) != 0)
+        return "";
+    server = std::thread([fd, bytes] {
+        int client = ::accept(fd, nullptr, nullptr);
+        char request[4096];
+        (void)::recv(client, request, sizeof(request), 0);
+        std::string answer = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bytes, 'u');
+        for (size_t sent = 0; sent < answer.size();) {
+            const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        ::close(client);
+        ::close(fd);
+    });
+    return "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/";
+}
+
+// An answer past the bound, declared or not, is a failure and keeps none of the body.
+TEST_F(HttpTest, OversizedAnswerIsCutOffAsAFailure) {
+    LogCapture log;
+    HttpResult declared = CurlHttpClient::Fetch(Url("/big"), 5.0, 16 * 1024);
+    std::thread server;
+    const std::string url = ServeUndeclaredBody(server, 1 << 20);
+    ASSERT_FALSE(url.empty());
+    HttpResult streamed = CurlHttpClient::Fetch(url, 5.0, 16 * 1024);
+    server.join();
+    for (const HttpResult& r : {declared, streamed}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_EQ(r.error, "the answer is larger than 16384 bytes");
+    }
+    EXPECT_TRUE(CurlHttpClient::Fetch(Url("/big"), 5.0, 64 * 1024).ok);
+    // A huge address is logged cut short.
+    EXPECT_FALSE(CurlHttpClient::Fetch("ftp://" + std::string(3 << 20, 'x'), 1.0).ok);
+    EXPECT_TRUE(log.Contains("HTTP GET refused for ftp://xxx"));
+    EXPECT_FALSE(log.Contains(std::string(300, 'x')));
 }
 
 TEST_F(HttpTest, PortInUseIsLoggedAndRefused) {

@@ -86,13 +86,20 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptPreferencesTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, ValuesOfOtherKindsAreDroppedAndTheRestKept) {
-    ASSERT_TRUE(WriteFileAtomic(File(), R"({"language":"ITALIAN","odd":[1],"n":null,"AdsPopupDisplayed":1})"));
+    const std::string original = R"({"language":"ITALIAN","odd":[1],"n":null,"AdsPopupDisplayed":1})";
+    ASSERT_TRUE(WriteFileAtomic(File(), original));
     LogCapture log;
     Preferences prefs(File());
     EXPECT_EQ(prefs.GetString("language"), "ITALIAN");
     EXPECT_EQ(prefs.GetInt("AdsPopupDisplayed"), 1);
     EXPECT_FALSE(prefs.HasKey("odd"));
-    EXPECT_TRUE(log.Contains("\"odd\""));
+    // The save that leaves them out comes after the file as it was is kept.
+    EXPECT_TRUE(log.Contains("\"n\", \"odd\" in " + File().string() + " held no int, float or string"));
+    prefs.SetInt("AdsPopupDisplayed", 2);
+    EXPECT_EQ(ReadFile(dir.Path() / "preferences.json.corrupt"), original);
+    log.Clear();
+    Preferences again(File());
+    EXPECT_FALSE(log.Contains("were dropped"));
 }
 
 } // namespace
