@@ -7,7 +7,11 @@ set(CONTENT_STAMPS "")
 # The command must write OUTPUT (a stamp file or the generated file itself).
 function(game_content_step)
   cmake_parse_arguments(STEP "" "NAME;OUTPUT" "COMMAND;DEPENDS" ${ARGN})
-  add_custom_command(OUTPUT ${STEP_OUTPUT} COMMAND ${STEP_COMMAND}
+  # Ninja makes an output's folder itself; Make does not.
+  get_filename_component(step_dir "${STEP_OUTPUT}" DIRECTORY)
+  add_custom_command(OUTPUT ${STEP_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${step_dir}
+    COMMAND ${STEP_COMMAND}
     DEPENDS ${STEP_DEPENDS} COMMENT "content: ${STEP_NAME}" VERBATIM)
   set(CONTENT_STAMPS ${CONTENT_STAMPS} ${STEP_OUTPUT} PARENT_SCOPE)
 endfunction()

@@ -43,7 +43,12 @@ using nlohmann::json;
 
 namespace {
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+// Appending, not "0" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+std::string TwoDigits(int n) {
+    std::string out = n < 10 ? "0" : "";
+    out += std::to_string(n);
+    return out;
+}
 
 void Write(const fs::path& path, const json& scene, std::vector<std::string>& written) {
     std::ofstream f(path, std::ios::binary);
