@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/MulticastEvent.h"
+#include "localisation/LanguageTable.h"
 
 namespace engine::render { class Sprite; }
 
@@ -33,12 +34,6 @@ std::string LanguageTypeName(LanguageType type);
 std::string LanguageFolder(LanguageType type);
 // The language of a text-service code, matched exactly; ENGLISH for any code not listed.
 LanguageType LanguageForCode(std::string_view code);
-
-// One entry of a language table's "texts".
-struct TextCopyData {
-    std::string text;
-    std::string font; // a font id of the table's "fonts"
-};
 
 // The game's own language and the table of texts, fonts and images of its folder. Follows
 // every language change of the text service once started. Static state for the whole run;

@@ -16,6 +16,7 @@ struct HttpRequestIn {
     std::multimap<std::string, std::string> query;    // decoded query parameters
     std::multimap<std::string, std::string> headers;
     std::string body;
+    std::string client;                               // the client's "address:port"
 };
 
 struct HttpResponseOut {
@@ -33,13 +34,15 @@ public:
     using Handler = std::function<void(const HttpRequestIn&, HttpResponseOut&)>;
 
     // A client gets `readTimeoutMs` for each read of its request (so one that sends nothing
-    // frees its worker soon), a request body at most `maxBodyBytes`, and `workers` requests
-    // are served at once; the others wait their turn.
+    // frees its worker soon) and `headerTimeoutMs` for the whole of it (so one that trickles
+    // a byte at a time is dropped too), a request body at most `maxBodyBytes`, and
+    // `workers` requests are served at once; the others wait their turn.
     struct Options {
         std::string bindAddress = "127.0.0.1";
         int port = 0;   // 0: any free port (see Port())
         int workers = 32;
         int readTimeoutMs = 2000;
+        int headerTimeoutMs = 5000;   // 0: no bound
         std::size_t maxBodyBytes = 1024 * 1024;
     };
 
@@ -59,6 +62,8 @@ public:
     const std::string& Address() const { return address_; }
 
 private:
+    struct Watch;
+    std::shared_ptr<Watch> watch_;
     std::unique_ptr<HttpServerBackend> server_;
     std::thread thread_;
     int port_ = 0;

@@ -35,6 +35,7 @@ public:
                 in.query.insert(req.params.begin(), req.params.end());
                 in.headers.insert(req.headers.begin(), req.headers.end());
                 in.body = req.body;
+                in.client = req.remote_addr + ":" + std::to_string(req.remote_port);
                 HttpResponseOut out;
                 if (handler) handler(in, out);
                 res.status = out.status;

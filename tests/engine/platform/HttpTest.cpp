@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -187,6 +188,51 @@ TEST_F(HttpTest, OversizedAnswerIsCutOffAsAFailure) {
     EXPECT_FALSE(CurlHttpClient::Fetch("ftp://" + std::string(3 << 20, 'x'), 1.0).ok);
     EXPECT_TRUE(log.Contains("HTTP GET refused for ftp://xxx"));
     EXPECT_FALSE(log.Contains(std::string(300, 'x')));
+}
+
+// Clients that trickle their request a byte at a time, each read inside the read time-out,
+// hold every worker; they are dropped once their request has taken the whole bound.
+TEST(HttpListenerBounds, TricklingClientsAreDroppedAndOthersServed) {
+    Log::SetEcho(false);
+    LogCapture log;
+    HttpListener server;
+    HttpListener::Options options;
+    options.workers = 2;
+    options.readTimeoutMs = 1000;
+    options.headerTimeoutMs = 1500;
+    ASSERT_TRUE(server.Start(options, [](const HttpRequestIn&, HttpResponseOut& res) { res.body = "served"; }));
+    std::vector<int> tricklers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<uint16_t>(server.Port()));
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+        tricklers.push_back(fd);
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(200, 's');
+        for (size_t at = 0; at < request.size() && !done; ++at) {
+            for (int fd : tricklers) (void)::send(fd, &request[at], 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(20, 0);
+    auto answer = client.Get("/");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    trickle.join();
+    for (int fd : tricklers) ::close(fd);
+    server.Stop();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "served");
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_TRUE(log.Contains("whose request took longer than 1500 ms to arrive"));
 }
 
 TEST_F(HttpTest, PortInUseIsLoggedAndRefused) {
