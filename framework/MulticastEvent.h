@@ -17,6 +17,9 @@ using SubscriptionId = std::uint64_t;
 // longer called in this one. Subscribing a handler twice makes it run twice. Main thread only.
 template <class... Args>
 class MulticastEvent final {
+    // Declared before Scoped names it, which Clang requires.
+    struct State;
+
 public:
     using Handler = std::function<void(Args...)>;
 
