@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/core/Files.h"
+#include "engine/render/Camera.h"
 #include "tests/gameplay/levels/LevelFixture.h"
 #include "tests/gameplay/levels/LevelRunner.h"
 
@@ -40,6 +41,9 @@ TEST_P(LevelCompletionTest, AutomaticPlayerFinishes) {
     const LevelCase& c = GetParam();
     if (c.aspect > 0) UseViewAspect(c.aspect);
     ASSERT_TRUE(Load(c.scene));
+    // The hero-in-view check holds the level's own camera to account: it must have one.
+    auto* camera = engine::render::Camera::main();
+    ASSERT_TRUE(camera && detail::HasCameraFollower(camera->gameObject())) << c.scene;
     float length = kEndlessDistance;
     if (!c.bonus) {
         auto* sensor = engine::GameObject::FindWithTag("StageEndSensor");
