@@ -16,6 +16,15 @@ float ScaleOf(const Text& t) {
 
 int PixelSize(int size, float scale) { return std::max(1, int(std::lround(float(size) * scale))); }
 
+// The next code point of UTF-8 text (a bad byte stands for itself).
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : extra == 1 ? b & 0x1Fu : b;
+    for (int k = 0; k < extra && i < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+    return c;
+}
+
 } // namespace
 
 const render::TextMetrics& Text::Measure(const render::TextSpec& spec) const {
@@ -28,6 +37,43 @@ const render::TextMetrics& Text::Measure(const render::TextSpec& spec) const {
         measuredAny_ = true;
     }
     return measured_;
+}
+
+float Text::WidestWord(const render::TextSpec& spec) const {
+    if (spec.text != wordsOf_ || spec.face != wordsFace_ || spec.richText != wordsRich_) {
+        wordsOf_ = spec.text;
+        wordsFace_ = spec.face;
+        wordsRich_ = spec.richText;
+        words_.clear();
+        wordWidths_.clear();
+        std::string word;
+        bool breakable = false;  // Chinese and Japanese wrap between characters anyway
+        auto end = [&] {
+            if (!word.empty() && !breakable) words_.push_back(word);
+            word.clear();
+            breakable = false;
+        };
+        for (size_t i = 0; i < spec.text.size();) {
+            const size_t at = i;
+            const char32_t c = NextCodePoint(spec.text, i);
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                end();
+                continue;
+            }
+            breakable = breakable || render::FontLibrary::IsCjkBreakable(c);
+            word.append(spec.text, at, i - at);
+        }
+        end();
+    }
+    if (auto it = wordWidths_.find(spec.pixelSize); it != wordWidths_.end()) return it->second;
+    float widest = 0;
+    render::TextSpec one = spec;
+    one.wrapWidth = 0;
+    for (const std::string& w : words_) {
+        one.text = w;
+        widest = std::max(widest, render::FontLibrary::Get().Measure(one).width);
+    }
+    return wordWidths_[spec.pixelSize] = widest;
 }
 
 Rect Text::Inner() const {
@@ -55,7 +101,8 @@ Text::Layout Text::Arrange(float scale) const {
     auto fits = [&](const render::TextMetrics& t) {
         const bool wide = r.width > 0 && t.width > r.width * scale + 0.5f;
         const bool tall = r.height > 0 && t.height > r.height * scale + 0.5f;
-        return !wide && !tall;
+        const bool cut = spec.wrapWidth > 0 && WidestWord(spec) > float(spec.wrapWidth) + 0.5f;
+        return !wide && !tall && !cut;
     };
     const int smallest = std::min(fontSize, std::max(1, minFontSize));
     if (shrinkToFit && !fits(m) && smallest < fontSize) {

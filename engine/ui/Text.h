@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextMesh.h"
@@ -57,10 +59,17 @@ public:
 
 private:
     const render::TextMetrics& Measure(const render::TextSpec& spec) const;
+    // The widest word of a script with spaces, alone on a line at the spec's pixel size: a
+    // word cut between its letters does not count as fitting.
+    float WidestWord(const render::TextSpec& spec) const;
 
     mutable render::TextMetrics measured_;
     mutable render::TextSpec measuredSpec_;
     mutable bool measuredAny_ = false;
+    mutable std::string wordsOf_, wordsFace_;
+    mutable bool wordsRich_ = true;
+    mutable std::vector<std::string> words_;
+    mutable std::map<int, float> wordWidths_;  // by pixel size, for wordsOf_
 };
 
 } // namespace engine::ui

@@ -41,6 +41,17 @@ TEST_F(TextBoxTest, LongTextWrapsAndThenShrinksIntoItsBox) {
     EXPECT_GT(roomy->preferredHeight(), 60.f) << "wrapped over several lines";
 }
 
+// A word longer than its box's width is drawn smaller rather than cut between its letters,
+// though cut in two it would fit the height; Chinese still wraps between characters.
+TEST_F(TextBoxTest, AWordTooLongForTheLineShrinksRatherThanBreaks) {
+    Text* t = Box("Datenschutzerklärung", {410, 120});
+    EXPECT_LT(t->drawnFontSize(), 40);
+    EXPECT_TRUE(Inside(t->drawnRect(), BoxRect(*t)));
+    EXPECT_LE(t->drawnRect().height, 60.f) << "on one line";
+    Text* chinese = Box("请让大人帮你完成这一步然后继续", {300, 200});
+    EXPECT_EQ(chinese->drawnFontSize(), 40) << "wraps between characters at full size";
+}
+
 TEST_F(TextBoxTest, WithoutWrapOrShrinkTheTextRunsOver) {
     Text* t = Box("A line far too long for its little box", {200, 60});
     t->wordWrap = false;
