@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
+#include "gameplay/hazards/DuskletHazard.h"
+#include "gameplay/hazards/DuskletJumpSpot.h"
 #include "gameplay/hazards/HazardObject.h"
 #include "gameplay/hazards/HazardStormCloud.h"
+#include "gameplay/hazards/ProjectileSpawner.h"
 #include "gameplay/heroes/Grapplo.h"
 #include "gameplay/heroes/GrapploStickable.h"
 #include "gameplay/heroes/GrapploTwo.h"
@@ -174,6 +178,64 @@ TEST_F(LevelSceneTest, EveryRegularLevelHoldsWhatItsHeroNeeds) {
         if (hero->GetComponent<GrapploTwo>()) {
             EXPECT_GE(engine::GameObject::FindObjectsOfType<GrapploStickable>().size(), 1u);
         }
+    }
+}
+
+// Every kind of hazard and enemy reaches every hero's levels through the level tool; each
+// chapter meets at least as many kinds as the one before; every minion has a marker of its
+// own on its way towards the hero, on the ground it walks.
+TEST_F(LevelSceneTest, EveryKindOfHazardComesInAsTheChaptersGoOn) {
+    std::map<GameCharacter, std::vector<std::set<std::string>>> met;  // per hero, per chapter
+    std::map<GameCharacter, std::string> lastChapter;
+    for (const GameLevel& level : Catalogue()) {
+        if (level.isBonus) continue;
+        SCOPED_TRACE(level.Scene);
+        ASSERT_TRUE(Load(level.Scene));
+        auto& chapters = met[level.Character];
+        if (chapters.empty() || lastChapter[level.Character] != level.chapterid) chapters.emplace_back();
+        lastChapter[level.Character] = level.chapterid;
+        std::set<std::string>& kinds = chapters.back();
+        for (auto* h : engine::GameObject::FindObjectsOfType<HazardObject>()) {
+            switch (h->Type) {
+            case HazardObject::Hazards::GENERIC: kinds.insert("spikes"); break;
+            case HazardObject::Hazards::MOTH: kinds.insert("moth"); break;
+            case HazardObject::Hazards::SPOUT: kinds.insert("splat or spout"); break;
+            case HazardObject::Hazards::GREEN_CLOUD: kinds.insert("green cloud"); break;
+            case HazardObject::Hazards::ROBOT: kinds.insert("robot"); break;
+            case HazardObject::Hazards::DUSKLET: break;  // a minion, below
+            default: kinds.insert("other " + std::to_string(static_cast<int>(h->Type)));
+            }
+        }
+        if (!engine::GameObject::FindObjectsOfType<HazardStormCloud>().empty()) kinds.insert("storm cloud");
+        if (!engine::GameObject::FindObjectsOfType<ProjectileSpawner>().empty()) kinds.insert("projectiles");
+        std::map<const DuskletHazard*, int> markers;
+        for (auto* spot : engine::GameObject::FindObjectsOfType<DuskletJumpSpot>()) {
+            const DuskletHazard* minion = spot->dusklet.get();
+            if (!minion) continue;
+            const engine::Vector3 m = minion->transform().position(), at = spot->transform().position();
+            EXPECT_GT((at.x - m.x) * minion->_direction, 0.f) << "a marker behind its minion";
+            EXPECT_LT(std::fabs(at.x - m.x), 4.f);
+            EXPECT_NEAR(at.y, m.y, 0.5f);
+            ++markers[minion];
+        }
+        for (auto* minion : engine::GameObject::FindObjectsOfType<DuskletHazard>()) {
+            kinds.insert("minion");
+            EXPECT_EQ(markers[minion], 1) << minion->gameObject().name() << ": one marker of its own";
+        }
+    }
+    const std::set<std::string> allKinds = {"spikes", "moth",  "splat or spout", "green cloud",
+                                            "robot",  "minion", "storm cloud",    "projectiles"};
+    for (auto& [hero, chapters] : met) {
+        SCOPED_TRACE(std::string(GameCharacterName(hero)));
+        std::set<std::string> all;
+        for (std::size_t c = 0; c < chapters.size(); ++c) {
+            all.insert(chapters[c].begin(), chapters[c].end());
+            if (c > 0) {
+                EXPECT_GE(chapters[c].size(), chapters[c - 1].size()) << "chapter " << c + 1;
+            }
+        }
+        EXPECT_EQ(chapters.size(), 4u);
+        EXPECT_EQ(all, allKinds);
     }
 }
 
