@@ -1,0 +1,59 @@
+// The game process at start-up, up to its first frame, loads no library it has no use for
+// yet: sound, bundles, the HTTP server, PNG helpers, web views and HTTP requests come later.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// The names of the shared objects the loader opened for one headless frame of the game.
+std::string LoadedForOneFrame(const fs::path& dir) {
+    const std::string game = std::string(GAME_BINARY_DIR) + "/game";
+    std::vector<std::string> args{game, "--headless", "--frames", "1", "--data-dir", (dir / "data").string()};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("LD_DEBUG=files");
+    env.push_back("LD_DEBUG_OUTPUT=" + (dir / "ld").string());
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(dir / ("ld." + std::to_string(pid)));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StartupLibraries, TheFirstFrameLoadsOnlyWhatItUses) {
+    TempFolder dir;
+    const std::string loaded = LoadedForOneFrame(dir.Path());
+    ASSERT_NE(loaded.find("libSDL2-2.0.so"), std::string::npos) << "no loader log";
+    for (const char* name : {"libSDL2_mixer", "libSDL2_image", "libzip", "libcpp-httplib", "libengine_http", "libssl",
+                             "libcurl", "libwebkit", "libgtk"})
+        EXPECT_EQ(loaded.find(name), std::string::npos) << name << " is loaded at start-up";
+}
+
+} // namespace
