@@ -1,8 +1,11 @@
 // One software-rendered 1920x1080 frame of 2,000 sprites and 200 text labels.
-//   BM_SoftwareFrame          the engine's frame (sprites, labels, sprite size in pixels)
+//   BM_SoftwareFrame          the engine's frame (sprites, labels, sprite size in pixels);
+//                             0/0: the clear alone
 //   BM_SdlBlitFloor           SDL's own blending blit of the same 2,000 pictures
 //   BM_FrameVersusBlit        both in one run, taking turns; "ratio" is the median of
-//                             engine / SDL over rounds (aim: at most 1.1)
+//                             engine / SDL over rounds (aim: at most 1.1); "ratio_to_frame"
+//                             the same against SDL clearing its target once before the
+//                             blits, as every frame must (the engine's frame clears once)
 //   BM_Labels                 200 labels, unchanged (drawn from cached textures) or with a
 //                             new text every frame (each one rasterised again)
 #include <benchmark/benchmark.h>
@@ -147,7 +150,8 @@ struct Floor {
         SDL_FreeSurface(src);
         SDL_FreeSurface(target);
     }
-    void Blit() {
+    void Blit(bool clear = false) {
+        if (clear) SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 0, 0, 0, 255));
         for (SDL_Rect r : at) SDL_BlitSurface(src, nullptr, target, &r);
     }
 };
@@ -159,40 +163,44 @@ void BM_FrameVersusBlit(benchmark::State& state) {
     Scene scene;
     Build(scene, 2000, 0, px);
     Target target;
-    Floor floor(px);
+    // Each floor on a target of its own, as warm or cold as the engine's between turns.
+    Floor floor(px), clearedFloor(px);
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios;
-    double engineSeconds = 0, sdlSeconds = 0;
+    std::vector<double> ratios, frameRatios;
+    double engineSeconds = 0, sdlSeconds = 0, sdlFrameSeconds = 0;
     {
         RenderDevice device(target.sw);
         Frame(scene, target.sw, device);  // textures made
         std::int64_t round = 0;
         for (auto _ : state) {
-            double e = 0, f = 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool engineFirst = (round + turn) % 2 == 0;
+            // The three take turns at going first, second and third.
+            double took[3] = {};
+            for (int slot = 0; slot < 3; ++slot) {
+                const int which = int((round + slot) % 3);
                 auto t0 = Clock::now();
-                if (engineFirst) Frame(scene, target.sw, device);
-                else floor.Blit();
-                auto t1 = Clock::now();
-                if (engineFirst) floor.Blit();
-                else Frame(scene, target.sw, device);
-                auto t2 = Clock::now();
-                const double first = std::chrono::duration<double>(t1 - t0).count();
-                const double second = std::chrono::duration<double>(t2 - t1).count();
-                e += engineFirst ? first : second;
-                f += engineFirst ? second : first;
+                if (which == 0) Frame(scene, target.sw, device);
+                else if (which == 1) floor.Blit();
+                else clearedFloor.Blit(true);
+                took[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             }
             ++round;
-            ratios.push_back(e / f);
-            engineSeconds += e;
-            sdlSeconds += f;
+            ratios.push_back(took[0] / took[1]);
+            frameRatios.push_back(took[0] / took[2]);
+            engineSeconds += took[0];
+            sdlSeconds += took[1];
+            sdlFrameSeconds += took[2];
         }
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    state.counters["engine_ms"] = engineSeconds * 1e3 / double(2 * ratios.size());
-    state.counters["sdl_ms"] = sdlSeconds * 1e3 / double(2 * ratios.size());
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const double rounds = double(ratios.size());
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_to_frame"] = median(frameRatios);
+    state.counters["engine_ms"] = engineSeconds * 1e3 / rounds;
+    state.counters["sdl_ms"] = sdlSeconds * 1e3 / rounds;
+    state.counters["sdl_frame_ms"] = sdlFrameSeconds * 1e3 / rounds;
 }
 BENCHMARK(BM_FrameVersusBlit)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -216,7 +224,7 @@ void BM_SdlBlitFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlBlitFloor)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Args({0, 0, 64})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -56,15 +56,36 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
 Vector3 Camera::WorldToScreenPoint(Vector3 w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
 
-Vector2 Camera::WorldToDrawPoint(Vector3 w) const {
-    Vector3 s = WorldToScreenPoint(w);
-    return {s.x, float(RenderSystem::kScreenHeight) - s.y};
+Camera::DrawMapping Camera::Mapping() const {
+    DrawMapping m;
+    m.position = transform().position();
+    m.pixels = pixelRect();
+    const float aspect = m.pixels.height > 0 ? m.pixels.width / m.pixels.height : 1.f;
+    m.width = 2 * (orthographicSize * aspect);
+    m.height = 2 * orthographicSize;
+    m.pixelsPerUnit = m.pixels.height / (2 * orthographicSize);
+    return m;
 }
 
-Rect Camera::WorldBounds() const {
-    Vector3 a = ViewportToWorldPoint({0, 0, 0}), b = ViewportToWorldPoint({1, 1, 0});
-    return {a.x, a.y, b.x - a.x, b.y - a.y};
+// The same arithmetic as WorldToScreenPoint, so both give the same pixels.
+Vector2 Camera::DrawMapping::ToDraw(Vector3 w) const {
+    float vx = 0.5f, vy = 0.5f;
+    if (height != 0) {
+        vx = (w.x - position.x) / width + 0.5f;
+        vy = (w.y - position.y) / height + 0.5f;
+    }
+    return {pixels.x + vx * pixels.width, float(RenderSystem::kScreenHeight) - (pixels.y + vy * pixels.height)};
 }
+
+Rect Camera::DrawMapping::WorldBounds() const {
+    const float ax = position.x + (0 - 0.5f) * width, ay = position.y + (0 - 0.5f) * height;
+    const float bx = position.x + (1 - 0.5f) * width, by = position.y + (1 - 0.5f) * height;
+    return {ax, ay, bx - ax, by - ay};
+}
+
+Vector2 Camera::WorldToDrawPoint(Vector3 w) const { return Mapping().ToDraw(w); }
+
+Rect Camera::WorldBounds() const { return Mapping().WorldBounds(); }
 
 void Camera::OnEnable() { World::Current().GetSubsystem<RenderSystem>().Add(*this); }
 void Camera::OnDisable() {

@@ -39,6 +39,17 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
 
+    // The camera's world-to-draw mapping at this moment, for placing many points at once.
+    struct DrawMapping {
+        Vector3 position;      // the camera's
+        float width = 0, height = 0;  // world units seen (0 height: everything maps to the centre)
+        Rect pixels;           // pixelRect()
+        float pixelsPerUnit = 0;
+        Vector2 ToDraw(Vector3 world) const;
+        Rect WorldBounds() const;
+    };
+    DrawMapping Mapping() const;
+
     // Drawing helpers: world point to screen pixels with y down (the draw list's space).
     Vector2 WorldToDrawPoint(Vector3 world) const;
     // The world rectangle the camera sees.

@@ -11,16 +11,23 @@ void DrawList::Clear() {
     vertices_.clear();
     texts_.clear();
     keepAlive_.clear();
-    lastKept_ = nullptr;
+    recentKept_.fill(nullptr);
+}
+
+void DrawList::Keep(const std::shared_ptr<SpriteImage>& image) {
+    // Scenes take turns among a few pictures; those already kept are skipped, without
+    // copying the shared pointer again.
+    for (const SpriteImage* kept : recentKept_)
+        if (kept == image.get()) return;
+    keepAlive_.push_back(image);
+    recentKept_[nextKept_] = image.get();
+    nextKept_ = (nextKept_ + 1) % recentKept_.size();
 }
 
 void DrawList::AddSprite(const SortKey& key, const Sprite& sprite, Rect dst, Color color, float angle, Vector2 centre,
                          bool flipX, bool flipY, bool sliced, float borderScale) {
     if (!sprite.image || dst.width == 0 || dst.height == 0) return;
-    if (sprite.image.get() != lastKept_) {
-        keepAlive_.push_back(sprite.image);
-        lastKept_ = sprite.image.get();
-    }
+    Keep(sprite.image);
     Item base;
     base.kind = Kind::Image;
     base.key = key;
@@ -99,10 +106,7 @@ void DrawList::AddTriangles(const SortKey& key, const std::vector<Vertex>& verti
     it.key = key;
     if (sprite && sprite->image) {
         it.image = sprite->image.get();
-        if (sprite->image.get() != lastKept_) {
-            keepAlive_.push_back(sprite->image);
-            lastKept_ = sprite->image.get();
-        }
+        Keep(sprite->image);
     }
     it.first = static_cast<std::uint32_t>(vertices_.size());
     it.count = static_cast<std::uint32_t>(vertices.size() - vertices.size() % 3);
@@ -111,11 +115,24 @@ void DrawList::AddTriangles(const SortKey& key, const std::vector<Vertex>& verti
 }
 
 void DrawList::Sort() {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
-        if (a.key.order != b.key.order) return a.key.order < b.key.order;
-        return a.key.depth > b.key.depth;
-    });
+    auto before = [](const SortKey& a, const SortKey& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    };
+    const size_t n = items_.size();
+    bool sorted = true;
+    for (size_t i = 1; sorted && i < n; ++i) sorted = !before(items_[i].key, items_[i - 1].key);
+    if (sorted) return;
+    // The keys are sorted apart from the items (a sixth of their size), then the items
+    // moved once.
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) order_[i] = {items_[i].key, static_cast<std::uint32_t>(i)};
+    std::stable_sort(order_.begin(), order_.end(), [&](const Keyed& a, const Keyed& b) { return before(a.key, b.key); });
+    scratch_.clear();
+    scratch_.reserve(n);
+    for (const Keyed& k : order_) scratch_.push_back(items_[k.index]);
+    items_.swap(scratch_);
 }
 
 } // namespace engine::render

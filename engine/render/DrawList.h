@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,11 +86,16 @@ public:
     bool empty() const { return items_.empty(); }
 
 private:
+    struct Keyed { SortKey key; std::uint32_t index; };
     std::vector<Item> items_;
+    std::vector<Item> scratch_;
+    std::vector<Keyed> order_;
     std::vector<Vertex> vertices_;
     std::vector<TextSpec> texts_;
+    void Keep(const std::shared_ptr<SpriteImage>& image);
     std::vector<std::shared_ptr<SpriteImage>> keepAlive_;
-    const SpriteImage* lastKept_ = nullptr;
+    std::array<const SpriteImage*, 8> recentKept_{};
+    std::size_t nextKept_ = 0;
 };
 
 } // namespace engine::render

@@ -13,10 +13,11 @@ void AppendStrip(const Camera& camera, const std::vector<Vector3>& points, const
     float total = 0;
     for (size_t i = 1; i < points.size(); ++i) total += Vector2::Distance(points[i - 1], points[i]);
     if (total <= 0) return;
-    const float ppu = camera.pixelsPerUnit();
+    const Camera::DrawMapping map = camera.Mapping();
+    const float ppu = map.pixelsPerUnit;
     float along = 0;
     for (size_t i = 1; i < points.size(); ++i) {
-        Vector2 a = camera.WorldToDrawPoint(points[i - 1]), b = camera.WorldToDrawPoint(points[i]);
+        Vector2 a = map.ToDraw(points[i - 1]), b = map.ToDraw(points[i]);
         const float len = Vector2::Distance(points[i - 1], points[i]);
         const float t0 = along / total, t1 = (along + len) / total;
         along += len;

@@ -69,14 +69,15 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Collect(const Camera& camera, DrawList& list) {
     if (particles_.empty()) return;
-    const float ppu = camera.pixelsPerUnit();
+    const Camera::DrawMapping map = camera.Mapping();
+    const float ppu = map.pixelsPerUnit;
     const float half = startSize * ppu * 0.5f;
     const Color tint = material().color;
     const SortKey key = Key();
     vertices_.clear();
     for (const auto& p : particles_) {
         Color c = Color::Lerp(startColor, endColor, p.age / p.lifetime) * tint;
-        Vector2 at = camera.WorldToDrawPoint({p.position.x, p.position.y, 0});
+        Vector2 at = map.ToDraw({p.position.x, p.position.y, 0});
         if (sprite) {
             list.AddSprite(key, *sprite, {at.x - half, at.y - half, half * 2, half * 2}, c);
             continue;

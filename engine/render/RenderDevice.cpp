@@ -16,9 +16,15 @@ namespace {
 
 Uint8 Byte(float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.f)); }
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+// Halves away from zero, as std::lround, without the library call (four a picture). In
+// double, adding the half is exact for any float.
+int Round(float v) {
+    const double d = std::clamp(double(v), -2.0e9, 2.0e9);
+    return d >= 0 ? int(d + 0.5) : d < 0 ? -int(0.5 - d) : 0;  // NaN: 0
+}
 SDL_Rect Snap(const SDL_FRect& r) {
-    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
-    return {x, y, int(std::lround(r.x + r.w)) - x, int(std::lround(r.y + r.h)) - y};
+    const int x = Round(r.x), y = Round(r.y);
+    return {x, y, Round(r.x + r.w) - x, Round(r.y + r.h) - y};
 }
 
 void Modulate(SDL_Texture* t, Color c) {
@@ -40,11 +46,12 @@ bool HasColourTags(const TextSpec& t) { return t.richText && t.text.find("<color
 
 } // namespace
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer, Batching batching) : renderer_(renderer) {
     SDL_RendererInfo info{};
     // Scaled pictures are filtered on graphics hardware; the software renderer keeps the
     // nearest pixel, its fast path.
     smooth_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    batching_ = batching == Batching::On || (batching == Batching::Auto && smooth_);
 }
 
 RenderDevice::~RenderDevice() {
@@ -54,6 +61,7 @@ RenderDevice::~RenderDevice() {
 
 void RenderDevice::Fill(Rect screen, Color c, bool blend) {
     if (clipEmpty_) return;
+    ++counters_.fills;
     SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(screen);
@@ -84,33 +92,65 @@ void RenderDevice::SetClip(const Rect* screen) {
     if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
+RenderDevice::ImageEntry* RenderDevice::EntryOf(const SpriteImage& image) {
+    // Scenes take turns among a few pictures: the last ones used skip the map.
+    for (const auto& [id, recent] : recent_)
+        if (id == image.id) {
+            recent->lastUsed = frame_;
+            return recent;
+        }
+    ImageEntry* entry = nullptr;
     if (auto it = images_.find(image.id); it != images_.end()) {
         it->second.lastUsed = frame_;
-        if (opaque) *opaque = it->second.opaque;
-        return it->second.texture;
-    }
-    const auto& px = image.pixels();
-    SDL_Texture* t = nullptr;
-    if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
-        // ARGB8888 is the software renderer's fast blending format.
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-        if (t) {
-            std::vector<std::uint8_t> argb(px.pixels.size());
-            SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.pixels.data(), px.width * 4,
-                              SDL_PIXELFORMAT_ARGB8888, argb.data(), px.width * 4);
-            SDL_UpdateTexture(t, nullptr, argb.data(), px.width * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        } else {
-            Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+        entry = &it->second;
+    } else {
+        const auto& px = image.pixels();
+        SDL_Texture* t = nullptr;
+        if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
+            // ARGB8888 is the software renderer's fast blending format.
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+            if (t) {
+                std::vector<std::uint8_t> argb(px.pixels.size());
+                SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.pixels.data(), px.width * 4,
+                                  SDL_PIXELFORMAT_ARGB8888, argb.data(), px.width * 4);
+                SDL_UpdateTexture(t, nullptr, argb.data(), px.width * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            } else {
+                Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+            }
         }
+        bool solid = !px.pixels.empty();
+        for (size_t i = 3; solid && i < px.pixels.size(); i += 4) solid = px.pixels[i] == 255;
+        ImageEntry made{t, frame_, solid};
+        if (t) made.blend = SDL_BLENDMODE_BLEND;
+        entry = &images_.insert_or_assign(image.id, made).first->second;
     }
-    bool solid = !px.pixels.empty();
-    for (size_t i = 3; solid && i < px.pixels.size(); i += 4) solid = px.pixels[i] == 255;
-    images_[image.id] = {t, frame_, solid};
-    if (opaque) *opaque = solid;
-    return t;
+    // Map entries keep their place when others are added, so the pointer holds until EndFrame.
+    recent_[nextRecent_] = {image.id, entry};
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return entry;
+}
+
+SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
+    ImageEntry* e = EntryOf(image);
+    if (opaque) *opaque = e->opaque;
+    return e->texture;
+}
+
+void RenderDevice::SetState(ImageEntry& e, Color c, int blend) {
+    // Skipped when unchanged: most pictures are drawn untinted frame after frame.
+    const std::uint32_t mod = std::uint32_t(Byte(c.r)) << 24 | std::uint32_t(Byte(c.g)) << 16 |
+                              std::uint32_t(Byte(c.b)) << 8 | Byte(c.a);
+    if (mod != e.modulation) {
+        SDL_SetTextureColorMod(e.texture, Uint8(mod >> 24), Uint8(mod >> 16), Uint8(mod >> 8));
+        SDL_SetTextureAlphaMod(e.texture, Uint8(mod));
+        e.modulation = mod;
+    }
+    if (blend != e.blend) {
+        SDL_SetTextureBlendMode(e.texture, static_cast<SDL_BlendMode>(blend));
+        e.blend = blend;
+    }
 }
 
 SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& height) {
@@ -173,11 +213,10 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
 }
 
 void RenderDevice::Draw(const DrawList& list, const Rect* bounds) {
-    const auto& verts = list.vertices();
-    std::vector<SDL_Vertex> sdlVerts;
     SetClip(bounds);
     for (const auto& it : list.items()) {
         if (it.kind == DrawList::Kind::Clip) {
+            if (batching_) FlushPending(list);
             if (it.count == 0) {
                 SetClip(bounds);
                 continue;
@@ -192,76 +231,212 @@ void RenderDevice::Draw(const DrawList& list, const Rect* bounds) {
             continue;
         }
         if (clipEmpty_) continue;
-        switch (it.kind) {
-        case DrawList::Kind::Clip:
-            break;
-        case DrawList::Kind::Fill:
-            Fill(it.dst, it.color);
-            break;
-        case DrawList::Kind::Image: {
-            bool opaque = false;
-            SDL_Texture* t = TextureOf(*it.image, &opaque);
-            if (!t) break;
-            Modulate(t, it.color);
-            // Opaque pictures copy without blending (much cheaper in software).
-            SDL_SetTextureBlendMode(t, opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
-            SDL_FRect dst = ToSdl(it.dst);
-            if (it.angle == 0 && !it.flipX && !it.flipY) {
-                // Whole pixels: an unscaled copy is the software renderer's fast path.
-                SDL_Rect whole = Snap(dst);
-                SDL_RenderCopy(renderer_, t, &src, &whole);
-            } else {
-                SDL_FPoint c{it.centre.x, it.centre.y};
-                int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyExF(renderer_, t, &src, &dst, it.angle, &c, static_cast<SDL_RendererFlip>(flip));
+        if (!batching_) {
+            DrawItem(list, it);
+        } else if (it.kind == DrawList::Kind::Image) {
+            QueueImage(it);
+        } else if (it.kind == DrawList::Kind::Triangles) {
+            QueueOther(it, nullptr);
+        } else {
+            // Text and fills: their rectangle (turned texts: the circle it turns in).
+            Rect r = it.dst;
+            if (it.angle != 0) {
+                const float reach = std::sqrt(r.width * r.width + r.height * r.height) + 1;
+                const float cx = r.x + it.centre.x, cy = r.y + it.centre.y;
+                r = {cx - reach, cy - reach, 2 * reach, 2 * reach};
             }
-            break;
-        }
-        case DrawList::Kind::Text: {
-            const TextSpec& spec = list.texts()[it.first];
-            int w = 0, h = 0;
-            SDL_Texture* t = TextTexture(spec, w, h);
-            if (!t) break;
-            Color c = HasColourTags(spec) ? it.color
-                             : Color{spec.color.r * it.color.r, spec.color.g * it.color.g, spec.color.b * it.color.b,
-                                     spec.color.a * it.color.a};
-            Modulate(t, c);
-            SDL_FRect dst = ToSdl(it.dst);
-            if (dst.w <= 0 || dst.h <= 0) { dst.w = float(w); dst.h = float(h); }
-            if (it.angle == 0) {
-                SDL_Rect whole = Snap(dst);
-                SDL_RenderCopy(renderer_, t, nullptr, &whole);
-            }
-            else {
-                SDL_FPoint c2{it.centre.x, it.centre.y};
-                SDL_RenderCopyExF(renderer_, t, nullptr, &dst, it.angle, &c2, SDL_FLIP_NONE);
-            }
-            break;
-        }
-        case DrawList::Kind::Triangles: {
-            SDL_Texture* t = it.image ? TextureOf(*it.image) : nullptr;
-            if (t) {
-                Modulate(t, Color::white());
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            }
-            sdlVerts.resize(it.count);
-            for (std::uint32_t k = 0; k < it.count; ++k) {
-                const Vertex& v = verts[it.first + k];
-                sdlVerts[k] = {{v.position.x, v.position.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                               {v.uv.x, v.uv.y}};
-            }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, t, sdlVerts.data(), int(sdlVerts.size()), nullptr, 0);
-            break;
-        }
+            QueueOther(it, &r);
         }
     }
+    if (batching_) FlushPending(list);
+}
+
+void RenderDevice::DrawImage(const DrawList::Item& it) {
+    ImageEntry& e = *EntryOf(*it.image);
+    if (!e.texture) return;
+    // Opaque pictures copy without blending (much cheaper in software).
+    SetState(e, it.color, e.opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++counters_.copies;
+    SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
+    SDL_FRect dst = ToSdl(it.dst);
+    if (it.angle == 0 && !it.flipX && !it.flipY) {
+        // Whole pixels: an unscaled copy is the software renderer's fast path.
+        SDL_Rect whole = Snap(dst);
+        SDL_RenderCopy(renderer_, e.texture, &src, &whole);
+    } else {
+        SDL_FPoint c{it.centre.x, it.centre.y};
+        int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, it.angle, &c, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void RenderDevice::DrawItem(const DrawList& list, const DrawList::Item& it) {
+    switch (it.kind) {
+    case DrawList::Kind::Clip:
+        break;
+    case DrawList::Kind::Fill:
+        Fill(it.dst, it.color);
+        break;
+    case DrawList::Kind::Image:
+        DrawImage(it);
+        break;
+    case DrawList::Kind::Text: {
+        const TextSpec& spec = list.texts()[it.first];
+        int w = 0, h = 0;
+        SDL_Texture* t = TextTexture(spec, w, h);
+        if (!t) break;
+        Color c = HasColourTags(spec) ? it.color
+                                      : Color{spec.color.r * it.color.r, spec.color.g * it.color.g,
+                                              spec.color.b * it.color.b, spec.color.a * it.color.a};
+        Modulate(t, c);
+        ++counters_.copies;
+        SDL_FRect dst = ToSdl(it.dst);
+        if (dst.w <= 0 || dst.h <= 0) { dst.w = float(w); dst.h = float(h); }
+        if (it.angle == 0) {
+            SDL_Rect whole = Snap(dst);
+            SDL_RenderCopy(renderer_, t, nullptr, &whole);
+        } else {
+            SDL_FPoint c2{it.centre.x, it.centre.y};
+            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, it.angle, &c2, SDL_FLIP_NONE);
+        }
+        break;
+    }
+    case DrawList::Kind::Triangles: {
+        SDL_Texture* t = nullptr;
+        if (it.image) {
+            ImageEntry& e = *EntryOf(*it.image);
+            t = e.texture;
+            if (t) SetState(e, Color::white(), SDL_BLENDMODE_BLEND);
+        }
+        const auto& verts = list.vertices();
+        std::vector<SDL_Vertex> sdlVerts(it.count);
+        for (std::uint32_t k = 0; k < it.count; ++k) {
+            const Vertex& v = verts[it.first + k];
+            sdlVerts[k] = {{v.position.x, v.position.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                           {v.uv.x, v.uv.y}};
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ++counters_.geometryCalls;
+        SDL_RenderGeometry(renderer_, t, sdlVerts.data(), int(sdlVerts.size()), nullptr, 0);
+        break;
+    }
+    }
+}
+
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+// How far back a picture looks for a batch to join; bounds the work per picture.
+constexpr std::size_t kBatchLookBack = 32;
+} // namespace
+
+void RenderDevice::QueueImage(const DrawList::Item& it) {
+    ImageEntry& e = *EntryOf(*it.image);
+    if (!e.texture) return;
+    const int blend = e.opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // The quad as the copy path would place it: whole pixels when neither turned nor flipped.
+    const float tw = float(it.image->width()), th = float(it.image->height());
+    const SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
+    float u0 = float(src.x) / tw, u1 = float(src.x + src.w) / tw;
+    float v0 = float(src.y) / th, v1 = float(src.y + src.h) / th;
+    if (it.flipX) std::swap(u0, u1);
+    if (it.flipY) std::swap(v0, v1);
+    SDL_FRect dst = ToSdl(it.dst);
+    if (it.angle == 0 && !it.flipX && !it.flipY) {
+        const SDL_Rect whole = Snap(dst);
+        dst = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
+    }
+    float xs[4] = {0, dst.w, dst.w, 0}, ys[4] = {0, 0, dst.h, dst.h};
+    if (it.angle != 0) {
+        const double a = double(it.angle) * (3.14159265358979323846 / 180.0);
+        const float c = float(std::cos(a)), s = float(std::sin(a));
+        for (int k = 0; k < 4; ++k) {
+            const float dx = xs[k] - it.centre.x, dy = ys[k] - it.centre.y;
+            xs[k] = it.centre.x + dx * c - dy * s;
+            ys[k] = it.centre.y + dx * s + dy * c;
+        }
+    }
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    const std::uint8_t rgba[4] = {Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
+    const auto quad = static_cast<std::uint32_t>(quads_.size() / 4);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+        Corner corner{dst.x + xs[k], dst.y + ys[k], {rgba[0], rgba[1], rgba[2], rgba[3]}, us[k], vs[k]};
+        x0 = std::min(x0, corner.x);
+        y0 = std::min(y0, corner.y);
+        x1 = std::max(x1, corner.x);
+        y1 = std::max(y1, corner.y);
+        quads_.push_back(corner);
+    }
+    const Rect bounds{x0, y0, x1 - x0, y1 - y0};
+    // Join the nearest batch of the same texture and blending, unless something drawn
+    // after it overlaps this picture.
+    for (std::size_t back = 0; back < pendingUsed_ && back < kBatchLookBack; ++back) {
+        Pending& p = pending_[pendingUsed_ - 1 - back];
+        if (!p.item && p.entry == &e && p.blend == blend) {
+            p.quads.push_back(quad);
+            p.bounds = Union(p.bounds, bounds);
+            return;
+        }
+        if (Overlap(p.bounds, bounds)) break;
+    }
+    if (pendingUsed_ == pending_.size()) pending_.emplace_back();
+    Pending& p = pending_[pendingUsed_++];
+    p.item = nullptr;
+    p.entry = &e;
+    p.blend = blend;
+    p.bounds = bounds;
+    p.quads.clear();
+    p.quads.push_back(quad);
+}
+
+void RenderDevice::QueueOther(const DrawList::Item& it, const Rect* bounds) {
+    if (pendingUsed_ == pending_.size()) pending_.emplace_back();
+    Pending& p = pending_[pendingUsed_++];
+    p.item = &it;
+    p.entry = nullptr;
+    // Without a rectangle, nothing later passes it.
+    p.bounds = bounds ? *bounds : Rect{-1e30f, -1e30f, 2e30f, 2e30f};
+    p.quads.clear();
+}
+
+void RenderDevice::FlushPending(const DrawList& list) {
+    for (std::size_t i = 0; i < pendingUsed_; ++i) {
+        Pending& p = pending_[i];
+        if (p.item) {
+            DrawItem(list, *p.item);
+            continue;
+        }
+        // The texture's own colour stays white: each corner carries its picture's tint.
+        SetState(*p.entry, Color::white(), p.blend);
+        corners_.clear();
+        indices_.clear();
+        for (std::uint32_t q : p.quads) {
+            const int at = static_cast<int>(corners_.size());
+            corners_.insert(corners_.end(), quads_.begin() + std::ptrdiff_t(q) * 4, quads_.begin() + std::ptrdiff_t(q) * 4 + 4);
+            indices_.insert(indices_.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+        }
+        ++counters_.geometryCalls;
+        ++counters_.batches;
+        counters_.batchedPictures += std::int64_t(p.quads.size());
+        SDL_RenderGeometryRaw(renderer_, p.entry->texture, &corners_[0].x, int(sizeof(Corner)),
+                              reinterpret_cast<const SDL_Color*>(corners_[0].rgba), int(sizeof(Corner)), &corners_[0].u,
+                              int(sizeof(Corner)), int(corners_.size()), indices_.data(), int(indices_.size()),
+                              int(sizeof(int)));
+    }
+    pendingUsed_ = 0;
+    quads_.clear();
 }
 
 void RenderDevice::EndFrame() {
     ++frame_;
     if (frame_ % kUnusedFrames != 0) return;
+    recent_.fill({0, nullptr});
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             SDL_DestroyTexture(it->second.texture);

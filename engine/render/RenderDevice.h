@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -17,7 +19,21 @@ namespace engine::render {
 // Must be destroyed before its SDL renderer. Main thread only.
 class RenderDevice final {
 public:
-    explicit RenderDevice(SDL_Renderer* renderer);
+    // Batching: pictures sharing a texture and blending go to the renderer as one
+    // SDL_RenderGeometry call. A picture may join a batch begun earlier in the list when
+    // nothing drawn in between overlaps it, so the frame looks the same. Auto batches on
+    // graphics hardware; the software renderer copies each picture (its fast path).
+    enum class Batching { Auto, Off, On };
+    // What the device asked of the renderer since it was made or the counters were reset.
+    struct Counters {
+        std::int64_t copies = 0;          // pictures and texts copied one by one
+        std::int64_t geometryCalls = 0;   // SDL_RenderGeometry calls: batches and triangle items
+        std::int64_t batches = 0;         // of those, batches of pictures
+        std::int64_t batchedPictures = 0; // pictures drawn inside batches
+        std::int64_t fills = 0;
+    };
+
+    explicit RenderDevice(SDL_Renderer* renderer, Batching batching = Batching::Auto);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -40,14 +56,53 @@ public:
     // The text's texture and pixel size; null for empty text or without fonts.
     SDL_Texture* TextTexture(const TextSpec& text, int& width, int& height);
 
+    bool batching() const { return batching_; }
+    const Counters& counters() const { return counters_; }
+    void ResetCounters() { counters_ = {}; }
+
     static constexpr std::size_t kTextCacheSize = 1024;
     static constexpr std::size_t kTextCacheBytes = 32u << 20;
 
 private:
-    struct ImageEntry { SDL_Texture* texture; std::int64_t lastUsed; bool opaque; };
+    struct ImageEntry {
+        SDL_Texture* texture;
+        std::int64_t lastUsed;
+        bool opaque;
+        std::uint32_t modulation = 0xFFFFFFFFu;  // last colour and alpha set on the texture
+        int blend = -1;                          // last blend mode set, -1 for none yet
+    };
     struct TextEntry { std::string key; SDL_Texture* texture; int width, height; };
+    // A corner of a batched picture: screen position, colour bytes (r, g, b, a), texture
+    // position. Four make a quad.
+    struct Corner { float x, y; std::uint8_t rgba[4]; float u, v; };
+    // One pending draw while batching: a batch of pictures, or one other item.
+    struct Pending {
+        const DrawList::Item* item = nullptr;  // not a batch: this item
+        ImageEntry* entry = nullptr;           // batch: its texture's entry
+        int blend = 0;
+        Rect bounds;
+        std::vector<std::uint32_t> quads;      // batch: its quads, by index in quads_
+    };
+
+    ImageEntry* EntryOf(const SpriteImage& image);
+    void SetState(ImageEntry& e, Color color, int blend);
+    void DrawItem(const DrawList& list, const DrawList::Item& it);
+    void DrawImage(const DrawList::Item& it);
+    // Batching: queues a picture, or another item, among the pending draws.
+    void QueueImage(const DrawList::Item& it);
+    void QueueOther(const DrawList::Item& it, const Rect* bounds);
+    void FlushPending(const DrawList& list);
 
     SDL_Renderer* renderer_;
+    bool batching_ = false;
+    Counters counters_;
+    std::vector<Pending> pending_;   // pendingUsed_ of them in use (their vectors are kept)
+    std::size_t pendingUsed_ = 0;
+    std::vector<Corner> quads_;      // every pending quad, four corners each
+    std::vector<Corner> corners_;    // one batch's corners as sent
+    std::vector<int> indices_;
+    std::array<std::pair<std::uint64_t, ImageEntry*>, 4> recent_{};  // image ids start at 1
+    std::size_t nextRecent_ = 0;
     std::int64_t frame_ = 0;
     bool clipEmpty_ = false;
     bool smooth_ = false;

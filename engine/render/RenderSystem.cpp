@@ -91,12 +91,13 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera, bool cleared
     }
     list_.Clear();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    const Camera::DrawMapping map = camera.Mapping();
     for (auto& r : renderers_) {
         Renderer* renderer = r.get();
         if (!renderer || !renderer->IsLive()) continue;
         int layer = renderer->gameObject().layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
-        renderer->Collect(camera, list_);
+        renderer->CollectMapped(camera, map, list_);
     }
     list_.Sort();
     device.Draw(list_, &screen);

@@ -3,11 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 
 namespace engine::render {
-
-class Camera;
 
 // A material reduced to what the game uses: a tint multiplied into the renderer's colour.
 struct Material {
@@ -30,6 +29,11 @@ public:
 
     // Adds this frame's items for one camera; called only while live.
     virtual void Collect(const Camera& camera, DrawList& list) = 0;
+    // The same, given the camera's mapping worked out once for every renderer it draws.
+    virtual void CollectMapped(const Camera& camera, const Camera::DrawMapping& map, DrawList& list) {
+        (void)map;
+        Collect(camera, list);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

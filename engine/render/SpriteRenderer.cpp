@@ -32,7 +32,10 @@ Rect SpriteRenderer::bounds() const {
     return {p.pivot.x - px * w, p.pivot.y - py * h, w, h};
 }
 
-void SpriteRenderer::Collect(const Camera& camera, DrawList& list) {
+void SpriteRenderer::Collect(const Camera& camera, DrawList& list) { CollectMapped(camera, camera.Mapping(), list); }
+
+void SpriteRenderer::CollectMapped(const Camera& camera, const Camera::DrawMapping& map, DrawList& list) {
+    (void)camera;
     if (!sprite || !sprite->image) return;
     Placement p = Place(*this);
     const float w = std::fabs(p.size.x), h = std::fabs(p.size.y);
@@ -43,13 +46,13 @@ void SpriteRenderer::Collect(const Camera& camera, DrawList& list) {
     const float fx = mirrorX ? 1 - sprite->pivot.x : sprite->pivot.x;
     const float fy = mirrorY ? 1 - sprite->pivot.y : sprite->pivot.y;
     // Cull on a circle around the pivot that holds the rectangle at any angle.
-    Rect view = camera.WorldBounds();
+    const Rect view = map.WorldBounds();
     const float reach = std::sqrt(w * w + h * h);
     if (p.pivot.x + reach < view.x || p.pivot.x - reach > view.xMax() || p.pivot.y + reach < view.y ||
         p.pivot.y - reach > view.yMax())
         return;
-    const float ppu = camera.pixelsPerUnit();
-    Vector2 at = camera.WorldToDrawPoint(p.pivot);
+    const float ppu = map.pixelsPerUnit;
+    Vector2 at = map.ToDraw(p.pivot);
     const float pw = w * ppu, ph = h * ppu;
     Rect dst{at.x - fx * pw, at.y - (1 - fy) * ph, pw, ph};
     Vector2 centre{fx * pw, (1 - fy) * ph};

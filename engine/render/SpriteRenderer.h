@@ -22,6 +22,7 @@ public:
     // The drawn rectangle in world units (unturned).
     Rect bounds() const;
     void Collect(const Camera& camera, DrawList& list) override;
+    void CollectMapped(const Camera& camera, const Camera::DrawMapping& map, DrawList& list) override;
 };
 
 } // namespace engine::render
