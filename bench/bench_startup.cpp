@@ -11,7 +11,8 @@
 //                         its first scene and first frame
 //   SceneLoad/<scene>     headless, in this process: the app booted from its first scene, then
 //                         loading the scene plus its first frame, its own assets not yet cached
-// Whole processes are timed on the wall clock (child CPU in cpu_ms); the machine is shared,
+// Whole processes are timed on the wall clock (child CPU in cpu_ms) until they exit, so their
+// figures include the quit, which waits for the start-up saves to reach the disk; the machine is shared,
 // so compare medians of repetitions (--benchmark_repetitions=7 --benchmark_report_aggregates_only).
 // Aims: first window frame within 200 ms, the game's own share at most 40 ms, the first headless
 // frame within 40 ms, every scene's load plus first frame at most 20 ms.
