@@ -8,6 +8,8 @@
 //                             blits, as every frame must (the engine's frame clears once)
 //   BM_Labels                 200 labels, unchanged (drawn from cached textures) or with a
 //                             new text every frame (each one rasterised again)
+//   BM_LabelsVersusBlit       the unchanged labels against SDL's blit of the same text
+//                             pictures in one run; "ratio" is the median of engine / SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -23,6 +25,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -131,6 +134,72 @@ void BM_Labels(benchmark::State& state) {
     state.counters["us_per_label"] = benchmark::Counter(200, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Labels)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 200 unchanged labels against SDL clearing a target and blitting the same 200 text
+// pictures (rasterised once, in the target's format) where the engine puts them, taking
+// turns; "ratio" is the median of engine / SDL over rounds. What an unchanged label costs
+// beyond the blit of its pixels.
+void BM_LabelsVersusBlit(benchmark::State& state) {
+    Log::SetEcho(false);
+    Scene scene;
+    Build(scene, 0, 200, 64);
+    Target target;
+    SDL_Surface* floorTarget = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<SDL_Surface*> pictures;
+    std::vector<SDL_Rect> at;
+    const Camera* camera = Camera::main();
+    for (TextMesh* label : scene.labels) {
+        TextSpec spec;
+        spec.text = label->text;
+        spec.pixelSize = 30;
+        SDL_Surface* rgba = FontLibrary::Get().Rasterise(spec);
+        if (!rgba) continue;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rgba);
+        if (!argb) continue;
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+        const Vector2 p = camera->WorldToDrawPoint(label->transform().position());
+        pictures.push_back(argb);
+        at.push_back({int(std::lround(p.x)), int(std::lround(p.y)), argb->w, argb->h});
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    double engineSeconds = 0, sdlSeconds = 0;
+    {
+        RenderDevice device(target.sw);
+        Frame(scene, target.sw, device);  // textures made
+        std::int64_t round = 0;
+        for (auto _ : state) {
+            double took[2] = {};
+            for (int slot = 0; slot < 2; ++slot) {
+                const int which = int((round + slot) % 2);
+                auto t0 = Clock::now();
+                if (which == 0) {
+                    Frame(scene, target.sw, device);
+                } else {
+                    SDL_FillRect(floorTarget, nullptr, SDL_MapRGBA(floorTarget->format, 0, 0, 0, 255));
+                    for (size_t i = 0; i < pictures.size(); ++i) {
+                        SDL_Rect r = at[i];
+                        SDL_BlitSurface(pictures[i], nullptr, floorTarget, &r);
+                    }
+                }
+                took[which] = std::chrono::duration<double>(Clock::now() - t0).count();
+            }
+            ++round;
+            ratios.push_back(took[0] / took[1]);
+            engineSeconds += took[0];
+            sdlSeconds += took[1];
+        }
+    }
+    for (SDL_Surface* p : pictures) SDL_FreeSurface(p);
+    SDL_FreeSurface(floorTarget);
+    std::sort(ratios.begin(), ratios.end());
+    const double rounds = double(ratios.size());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["engine_us_per_label"] = engineSeconds * 1e6 / rounds / 200;
+    state.counters["sdl_us_per_label"] = sdlSeconds * 1e6 / rounds / 200;
+}
+BENCHMARK(BM_LabelsVersusBlit)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 struct Floor {
     int px;
