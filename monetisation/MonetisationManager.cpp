@@ -266,7 +266,17 @@ void MonetisationManager::CheckFilesForUpdate(std::function<void()> completedUpd
 void MonetisationManager::CheckForConfigUpdates(std::function<void()> completedUpdatingFiles) {
     if (CanCheckForConfigUpdates() && _settings) {
         DebugLog("[MM] Begin download of config file");
-        DownloadConfig(_settings->TestGroup, std::move(completedUpdatingFiles));
+        if (_connectionTimeout) StopCoroutine(_connectionTimeout);
+        _connectionTimeout = 0;
+        const int testGroup = _settings->TestGroup;
+        // A manager that is not live cannot run routines; the check still ends and answers.
+        if (!IsLive()) {
+            DownloadStep(testGroup, completedUpdatingFiles);
+            return;
+        }
+        auto download = std::make_shared<engine::CoroutineId>(0);
+        _connectionTimeout = StartCoroutine(ConnectionTimeout(50, download, completedUpdatingFiles));
+        *download = StartCoroutine(DownloadConfig(testGroup, completedUpdatingFiles));
         return;
     }
     if (completedUpdatingFiles) completedUpdatingFiles();
@@ -283,12 +293,39 @@ bool MonetisationManager::CanCheckForConfigUpdates() {
     return true;
 }
 
-void MonetisationManager::DownloadConfig(int, std::function<void()> completedUpdatingFiles) {
+engine::Coroutine MonetisationManager::DownloadConfig(int testGroup, std::function<void()> completedUpdatingFiles) {
+    DownloadStep(testGroup, completedUpdatingFiles);
+    co_return;
+}
+
+void MonetisationManager::DownloadStep(int testGroup, const std::function<void()>& completedUpdatingFiles) {
     static_assert(!ONLINE_UPDATE_ENABLED, "the online configuration update is not built");
     _currentState = State::DownloadingConfig;
+    std::string versionAddress = VersionURL();
+    if (const auto at = versionAddress.find("[X]"); at != std::string::npos)
+        versionAddress.replace(at, 3, std::to_string(testGroup));
+    (void)versionAddress;  // the update is off: nothing is sent
+    if (_connectionTimeout) StopCoroutine(_connectionTimeout);
+    _connectionTimeout = 0;
     _currentState = _config ? State::Ready : State::None;
     if (completedUpdatingFiles) completedUpdatingFiles();
 }
+
+engine::Coroutine MonetisationManager::ConnectionTimeout(int seconds, std::shared_ptr<engine::CoroutineId> routine,
+                                                         std::function<void()> completeCallback) {
+    co_await engine::WaitForSeconds(seconds);
+    if (*routine) StopCoroutine(*routine);
+    _connectionTimeout = 0;
+    _currentState = State::Ready;
+    if (completeCallback) completeCallback();
+}
+
+std::string MonetisationManager::ConfigURL() const {
+    Log::Info(std::string("Config URL ") + (UseDebugURLS ? "True" : "False"));
+    return (UseDebugURLS ? DebugGroupURL : LiveGroupURL) + CONFIG_PATH;
+}
+
+std::string MonetisationManager::VersionURL() const { return (UseDebugURLS ? DebugGroupURL : LiveGroupURL) + VERSION_PATH; }
 
 // ---- app lifecycle and analytics ----
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/platform/AppFacts.h"
 #include "monetisation/MonetisationConfig.h"
@@ -44,6 +45,8 @@ public:
     static constexpr const char* VERSION_PATH = "[X]/version.json";
     static constexpr const char* APP_ID = "aid";
     static constexpr const char* DATE_TIME_FORMAT = "G";
+    // The culture whose general pattern the stored dates use (see StoredDate.h).
+    static constexpr const char* DATE_TIME_PROVIDER = "en-GB";
     static constexpr const char* PLATFORM_IOS = "apple";
     static constexpr const char* PLATFORM_GOOGLE = "google";
     static constexpr const char* PLATFORM_AMAZON = "amazon";
@@ -75,6 +78,12 @@ public:
     static std::filesystem::path LocalCofigPath();
     static std::filesystem::path LocalSettingsPath();
     static std::filesystem::path LocalImagesPath();
+
+    // Addresses of the switched-off online update; built, never requested.
+    std::string DataBaseURL() const { return UseDebugURLS ? DebugDatabaseURL : LiveDatabaseURL; }
+    // Logs "Config URL True" or "Config URL False" (UseDebugURLS).
+    std::string ConfigURL() const;
+    std::string VersionURL() const;
 
     // Loads both files once the advert controller is set up; `initComplete` (may be null) is called
     // at the end, inside Init when the dispatch sets up at once.
@@ -110,6 +119,13 @@ public:
     // May be absent: shows "Test Group: " and the group while debug logs are on.
     engine::Ref<engine::ui::Text> DebugTestGroupLabel;
     std::string platform;
+    // Scene values of the switched-off online update (group assignment and per-group files).
+    bool UseDebugURLS = true;
+    int AppID = 0;
+    std::string DebugDatabaseURL = kDatabaseURL;
+    std::string LiveDatabaseURL = kDatabaseURL;
+    std::string DebugGroupURL = kGroupURL;
+    std::string LiveGroupURL = kGroupURL;
 
 protected:
     virtual void LoadLocalSettings();
@@ -130,7 +146,12 @@ protected:
 
 private:
     void AdManagerSetupComplete();
-    void DownloadConfig(int testGroup, std::function<void()> completedUpdatingFiles);
+    // The download routine: with the online update off all its work is its first step.
+    engine::Coroutine DownloadConfig(int testGroup, std::function<void()> completedUpdatingFiles);
+    void DownloadStep(int testGroup, const std::function<void()>& completedUpdatingFiles);
+    // Gives up on a download after `seconds` of game time; the download stops it first.
+    engine::Coroutine ConnectionTimeout(int seconds, std::shared_ptr<engine::CoroutineId> routine,
+                                        std::function<void()> completeCallback);
     void InstallDefaultConfig();
     void ConfigurationUpdated();
     void AbandonOpenRun();
@@ -149,7 +170,12 @@ private:
     DefaultConfigLoader _defaultConfigLoader;
     DefaultImageInstaller _defaultImageInstaller;
 
+    // Reserved names that never resolve: nothing here is ever requested.
+    static constexpr const char* kDatabaseURL = "https://test.brackenfold.invalid/clients/Orvex/testtool/php/bftt_assigngroup.php";
+    static constexpr const char* kGroupURL = "https://web.brackenfold.invalid/clients/orvex/monetisation/groups/";
+
     State _currentState = State::None;
+    engine::CoroutineId _connectionTimeout = 0;
     std::optional<MonetisationConfig> _config;
     std::optional<MonetisationSettings> _settings;
     std::function<void(bool)> _completedTriggerDisplayCallback;

@@ -19,6 +19,12 @@ void Register() {
         .Field("AdController", &MonetisationManager::AdController)
         .Field("MonetisationPopup", &MonetisationManager::MonetisationPopup)
         .Field("DebugTestGroupLabel", &MonetisationManager::DebugTestGroupLabel)
+        .Field("UseDebugURLS", &MonetisationManager::UseDebugURLS)
+        .Field("AppID", &MonetisationManager::AppID)
+        .Field("DebugDatabaseURL", &MonetisationManager::DebugDatabaseURL)
+        .Field("LiveDatabaseURL", &MonetisationManager::LiveDatabaseURL)
+        .Field("DebugGroupURL", &MonetisationManager::DebugGroupURL)
+        .Field("LiveGroupURL", &MonetisationManager::LiveGroupURL)
         .Method("ManuallyCompletedInit", &MonetisationManager::ManuallyCompletedInit);
     Type<MonetisationAdController>("Orvex::MonetisationManager::MonetisationAdController")
         .Base<engine::Behaviour>();
