@@ -151,18 +151,28 @@ AudioChannel::VO AudioChannel::Play(ClipPtr clip, float volume, bool loop, float
     const bool interrupt = source->isPlaying() && source->clip;
     if (interrupt) FadeOutAndStop(0.15f, 0.f, 0.f);
     VO vo = GetPlayingVOForSource(*source, true);
-    StartCoroutine(WaitUntilUnPauseToPlayVO(engine::Ref<AudioSource>(source), std::move(clip), volume, loop, delay,
-                                            pitch, std::move(onStart), interrupt));
+    engine::Ref<AudioSource> target(source);
+    if (interrupt)
+        StartCoroutine(ContinuePlayingInterruptedVO(target, std::move(clip), volume, loop, delay, pitch, std::move(onStart)));
+    else
+        StartCoroutine(WaitUntilUnPauseToPlayVO(target, std::move(clip), volume, loop, delay, pitch, std::move(onStart)));
     return vo;
 }
 
 engine::Coroutine AudioChannel::WaitUntilUnPauseToPlayVO(engine::Ref<AudioSource> source, ClipPtr clip, float volume,
-                                                         bool loop, float delay, float pitch, OnStart onStart,
-                                                         bool interrupted) {
+                                                         bool loop, float delay, float pitch, OnStart onStart) {
     co_await engine::NextFrame();
     while (IsGamePaused()) co_await engine::NextFrame();
     _loadingAudioClip = false;
-    if (interrupted) co_await engine::WaitForSeconds(0.15);
+    if (AudioSource* s = source.get()) PlayAudio(*s, std::move(clip), volume, loop, delay, pitch, std::move(onStart));
+}
+
+engine::Coroutine AudioChannel::ContinuePlayingInterruptedVO(engine::Ref<AudioSource> source, ClipPtr clip, float volume,
+                                                             bool loop, float delay, float pitch, OnStart onStart) {
+    co_await engine::NextFrame();
+    while (IsGamePaused()) co_await engine::NextFrame();
+    _loadingAudioClip = false;
+    co_await engine::WaitForSeconds(0.15);
     if (AudioSource* s = source.get()) PlayAudio(*s, std::move(clip), volume, loop, delay, pitch, std::move(onStart));
 }
 

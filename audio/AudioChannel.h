@@ -117,8 +117,10 @@ private:
     void UpdateAudioQueue();
     engine::Coroutine WaitTillUnPausedForComplete(VO vo);
     engine::Coroutine WaitUntilUnPauseToPlayVO(engine::Ref<engine::audio::AudioSource> source, ClipPtr clip,
-                                               float volume, bool loop, float delay, float pitch, OnStart onStart,
-                                               bool interrupted);
+                                               float volume, bool loop, float delay, float pitch, OnStart onStart);
+    // The same after an interruption: the faded voice gets 0.15 s of game time to go first.
+    engine::Coroutine ContinuePlayingInterruptedVO(engine::Ref<engine::audio::AudioSource> source, ClipPtr clip,
+                                                   float volume, bool loop, float delay, float pitch, OnStart onStart);
     engine::Coroutine WaitFrameToUpdateQueue();
     engine::Coroutine GiveUpUndeliveredClip(std::shared_ptr<bool> delivered, bool fromQueue);
     VO GetNextAvailableAudioVO();

@@ -65,6 +65,20 @@ void DebugServer::Setup() {
     _ip = LocalAddress(listener->Address()) + ":" + std::to_string(listener->Port());
     engine::Log::Info("Local IP: " + _ip);
     setUp_ = true;
+    StartHandlingRequests();
+}
+
+void DebugServer::StartHandlingRequests() {
+    if (!handleRequests_ && IsLive()) handleRequests_ = StartCoroutine(HandleRequests());
+}
+
+engine::Coroutine DebugServer::HandleRequests() {
+    for (;;) {
+        if (HandleOneQueued())
+            co_await engine::NextFrame();
+        else
+            co_await engine::WaitForEndOfFrame();
+    }
 }
 
 void DebugServer::BuildRoutes() {
@@ -135,9 +149,13 @@ void DebugServer::OnEnable() {
         });
     }
     SetAccepting(true);
+    // Routines end with the object's deactivation; a server switched on again goes on handling.
+    if (setUp_) StartHandlingRequests();
 }
 
 void DebugServer::OnDisable() {
+    if (handleRequests_) StopCoroutine(handleRequests_);
+    handleRequests_ = 0;
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     SetAccepting(false);
@@ -163,7 +181,7 @@ void DebugServer::Update() {
     _tickInfo.TimeAlive = FormatTimeSpan(engine::Time::realtimeSinceStartup() - _startTime);
     Console::Update();
     Heirarchy::Rebuild();
-    HandleOneQueued();
+    if (!handleRequests_) HandleOneQueued();
 }
 
 void DebugServer::SetAccepting(bool accepting) {
@@ -204,16 +222,17 @@ std::string DebugServer::RefusalOf(const engine::platform::HttpRequestIn& in, bo
     return RequestGuard::RefusalOf(in, BindAddress, AccessToken, staticFile);
 }
 
-void DebugServer::HandleOneQueued() {
+bool DebugServer::HandleOneQueued() {
     std::shared_ptr<Pending> next;
     {
         std::lock_guard lock(mainRequestsLock);
-        if (mainRequests.empty()) return;
+        if (mainRequests.empty()) return false;
         next = std::move(mainRequests.front());
         mainRequests.pop_front();
     }
     HandleRequest(*next->context);
     next->done.set_value();
+    return true;
 }
 
 void DebugServer::HandleRequest(RequestContext& context) {

@@ -15,6 +15,7 @@
 
 #include "debugserver/ProjectInfo.h"
 #include "debugserver/RouteAttribute.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "framework/AbstractService.h"
 
@@ -105,7 +106,12 @@ private:
     static std::string RandomToken();
     void StopListening();
     void OnListenerRequest(const engine::platform::HttpRequestIn& in, engine::platform::HttpResponseOut& out);
-    void HandleOneQueued();
+    // Handles the first queued request; false when none waits.
+    bool HandleOneQueued();
+    // Main thread, from Setup on: one queued request per frame; with none, looks again at the
+    // end of each frame.
+    engine::Coroutine HandleRequests();
+    void StartHandlingRequests();
     void SetAccepting(bool accepting);
     void RunRoute(RequestContext& context, const RouteAttribute& route);
     void BuildMethodList();
@@ -126,6 +132,7 @@ private:
     std::vector<DebugMethod> _methods;
     int logListener_ = 0;
     bool setUp_ = false;
+    engine::CoroutineId handleRequests_ = 0;
 };
 
 } // namespace Brackenfold::DebugServer

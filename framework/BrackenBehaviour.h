@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Transform.h"
 
 #include "framework/InputTracker.h"
 
@@ -16,7 +17,10 @@ namespace Brackenfold {
 // keyed delayed calls that stand still while it is paused.
 class BrackenBehaviour : public engine::Behaviour {
 public:
-    void Awake() override { prepareBehaviour(); }
+    void Awake() override {
+        _transform = &transform();
+        prepareBehaviour();
+    }
     void Start() override { beginBehaviour(); }
     void OnDestroy() override { teardownBehaviour(); }
 
@@ -51,7 +55,8 @@ public:
     bool IsInputDown() const { return _inputDown; }
 
 protected:
-    virtual void prepareBehaviour() {}
+    // Caches the transform (Awake does too, so overrides need not call this).
+    virtual void prepareBehaviour() { _transform = &transform(); }
     virtual void beginBehaviour();
     virtual void teardownBehaviour();
     virtual engine::Coroutine DelayedCallRoutine(std::string key, std::function<void()> action, float delay);
@@ -63,6 +68,8 @@ protected:
     bool _canPlayIdle = false;
     bool _inputDown = false;
     Scaffolding::InputTracker* _currentTracker = nullptr;
+    // Its own transform, which lives as long as this component.
+    engine::Transform* _transform = nullptr;
 
 private:
     friend class GameState;

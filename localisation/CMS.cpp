@@ -5,6 +5,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
+#include "localisation/Locale.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,7 +70,7 @@ void CMS::Setup() {
     LoadDisplayNames();
     engine::assets::Resources::UnloadUnusedAssets();
 
-    std::string code = engine::platform::Platform::Android().GetLanguage();
+    std::string code = Locale::GetLanguage();
     auto& prefs = engine::platform::Platform::Prefs();
     if (prefs.HasKey(LANGUAGE_PREF)) {
         const std::string saved = prefs.GetString(LANGUAGE_PREF);

@@ -39,6 +39,11 @@ public:
     bool _isActive = false;
     bool _hasBonusAmulets = false;
     OnSelectedHandler OnSelected;
+    // Scene values that nothing reads.
+    std::string levelId;
+    std::shared_ptr<engine::render::Sprite> onSprite, offSprite;
+    bool unlockOverride = false;
+    int index = 0;
 
     void reset(bool unlockNow);
     void setup(const LevelData& record);

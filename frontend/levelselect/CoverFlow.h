@@ -41,6 +41,9 @@ public:
     bool _characterAmuletsCollected = false;
     bool _hasUnlockedBonus = false;
     std::string storedScreen;
+    // Scene values that nothing reads.
+    std::vector<engine::Ref<Cover>> covers;
+    bool AllowChapterTwo = false;
 
     void Start() override;
     void Update() override;

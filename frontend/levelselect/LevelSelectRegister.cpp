@@ -216,6 +216,11 @@ void RegisterCoverFlow() {
         .Field("coverGreyscaleShader", &Cover::coverGreyscaleShader)
         .Field("coverFrame", &Cover::coverFrame)
         .Field("SettingsPane", &Cover::SettingsPane)
+        .Field("levelId", &Cover::levelId)
+        .Field("onSprite", &Cover::onSprite)
+        .Field("offSprite", &Cover::offSprite)
+        .Field("unlockOverride", &Cover::unlockOverride)
+        .Field("index", &Cover::index)
         .Method("CoverLoadLevel", &Cover::CoverLoadLevel)
         .Method("CoverHandleSelectLockedLevel", &Cover::CoverHandleSelectLockedLevel);
     Type<CoverBonus>("CoverBonus")
@@ -250,6 +255,8 @@ void RegisterCoverFlow() {
         .Field("UnlockAllLevels", &CoverFlow::UnlockAllLevels)
         .Field("coverTemplate", &CoverFlow::coverTemplate)
         .Field("coverBonusTemplate", &CoverFlow::coverBonusTemplate)
+        .Field("covers", &CoverFlow::covers)
+        .Field("AllowChapterTwo", &CoverFlow::AllowChapterTwo)
         .Method("CloseBonusInfo", &CoverFlow::CloseBonusInfo);
 }
 

@@ -121,6 +121,22 @@ TEST_F(DebugServerTest, OneQueuedRequestPerFrame) {
     EXPECT_EQ(second.get().status, 200);
 }
 
+// The main-thread handling ends with the object's deactivation and starts again with it.
+TEST_F(DebugServerTest, SwitchedOffAndOnItGoesOnAnsweringOnePerFrame) {
+    server->gameObject().SetActive(false);
+    server->gameObject().SetActive(true);
+    auto first = SendAsync("GET", "/project/info");
+    WaitQueued(1);
+    auto second = SendAsync("GET", "/project/tick");
+    WaitQueued(2);
+    Step();
+    EXPECT_EQ(server->QueuedRequestCount(), 1u);
+    EXPECT_EQ(first.get().status, 200);
+    Step();
+    EXPECT_EQ(server->QueuedRequestCount(), 0u);
+    EXPECT_EQ(second.get().status, 200);
+}
+
 TEST_F(DebugServerTest, TeardownAnswersWaitingRequests) {
     auto waiting = SendAsync("GET", "/project/info");
     WaitQueued(1);
