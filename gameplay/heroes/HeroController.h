@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/MulticastEvent.h"
 
 namespace engine { class GameObject; }
 namespace engine::physics { class Collider2D; class Rigidbody2D; }
@@ -109,7 +110,7 @@ private:
     void trackFailure() const;
     void showDeathLook();
 
-    int _shieldSubscription = 0;
+    Brackenfold::SubscriptionId _shieldSubscription = 0;
     bool _setUp = false;
     bool _isDead = false;
 };

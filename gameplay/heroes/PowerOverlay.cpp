@@ -14,18 +14,7 @@ void PowerOverlay::ActivateOverlay() {
 
 void PowerOverlay::DeactivateOverlay() {
     gameObject().SetActive(false);
-    const auto handlers = _onDeactivated;  // a handler may unsubscribe
-    for (auto& [id, h] : handlers) h();
-}
-
-int PowerOverlay::AddDeactivated(DeactivatedHandler handler) {
-    _onDeactivated.emplace_back(_nextId, std::move(handler));
-    return _nextId++;
-}
-
-void PowerOverlay::RemoveDeactivated(int id) {
-    for (auto it = _onDeactivated.begin(); it != _onDeactivated.end(); ++it)
-        if (it->first == id) { _onDeactivated.erase(it); return; }
+    OnDeactivated.Raise();
 }
 
 void PowerOverlay::Update() {
