@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/BF_BuildSettings.h"
 #include "framework/Services.h"
+#include "localisation/CMSAttributes.h"
 
 #include <algorithm>
 
@@ -12,8 +13,10 @@ void LocalisedTextBase::Register() {
     engine::reflect::Type<LocalisedTextBase>("LocalisedTextBase")
         .Base<engine::Behaviour>()
         .Field("cmsKeyString", &LocalisedTextBase::cmsKeyString)
+        .FieldAttribute(Brackenfold::CMSAttribute::kName)
         .Field("AndroidSpecificText", &LocalisedTextBase::AndroidSpecificText)
         .Field("androidCmsKeyString", &LocalisedTextBase::androidCmsKeyString)
+        .FieldAttribute(Brackenfold::CMSAttribute::kName)
         .Field("cmsKeyIndex", &LocalisedTextBase::cmsKeyIndex)
         .Field("cmsKeysLength", &LocalisedTextBase::cmsKeysLength)
         .Field("lastUsedText", &LocalisedTextBase::lastUsedText);

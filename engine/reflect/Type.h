@@ -156,6 +156,12 @@ public:
         return *this;
     }
 
+    // Marks the field registered last (a tool's hint; the loader ignores it).
+    Type& FieldAttribute(std::string attribute) {
+        if (!info_.fields.empty()) info_.fields.back().attributes.push_back(std::move(attribute));
+        return *this;
+    }
+
     TypeInfo& info() { return info_; }
 
 private:

@@ -32,6 +32,7 @@ struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, scene::LoadContext&)> read;
     // The field's value as JSON (references as {"ref": instance id}, assets as their path).
     std::function<nlohmann::json(const Component&)> write;
+    std::vector<std::string> attributes; // markers for tools, e.g. what a string field names
 };
 
 struct MethodInfo {

@@ -224,3 +224,51 @@ TEST_F(TextSheets, FontPresetsNameTheSystemFontsAndOnlyTheGamesLanguages) {
 }
 
 } // namespace
+
+#include "engine/reflect/TypeRegistry.h"
+#include "localisation/CMSAttributes.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// Fields marked as holding a sheet key: in every shipped scene and template each such value
+// is a key of the text sheet (or empty).
+TEST(SheetKeyFields, EveryMarkedFieldOfTheShippedFilesNamesAKeyOfTheSheet) {
+    testsupport::RegisterAllOnce();
+    const auto* text = engine::reflect::Registry::Find("LocalisedTextBase");
+    ASSERT_NE(text, nullptr);
+    for (const char* field : {"cmsKeyString", "androidCmsKeyString"}) {
+        const auto* info = text->FindField(field);
+        ASSERT_NE(info, nullptr) << field;
+        EXPECT_EQ(info->attributes, std::vector<std::string>{Brackenfold::CMSAttribute::kName}) << field;
+    }
+    std::set<std::string> keys;
+    const ojson copy = ReadJson(kSheets / "Copy.json");
+    for (const auto& row : copy.value("dataArray", ojson::array())) keys.insert(row.value("KEY", ""));
+    ASSERT_FALSE(keys.empty());
+    int marked = 0;
+    std::function<void(const ojson&, const std::string&)> walk = [&](const ojson& node, const std::string& where) {
+        if (node.is_array())
+            for (const auto& item : node) walk(item, where);
+        if (!node.is_object()) return;
+        if (node.contains("type") && node["type"].is_string())
+            if (const auto* type = engine::reflect::Registry::Find(node["type"].get<std::string>()))
+                for (const auto& [name, value] : node.items()) {
+                    const auto* info = type->FindField(name);
+                    if (!info || !value.is_string()) continue;
+                    if (std::find(info->attributes.begin(), info->attributes.end(), Brackenfold::CMSAttribute::kName) ==
+                        info->attributes.end())
+                        continue;
+                    ++marked;
+                    const std::string key = value.get<std::string>();
+                    EXPECT_TRUE(key.empty() || keys.count(key)) << where << ": " << name << " \"" << key << "\"";
+                }
+        for (const auto& [name, value] : node.items()) walk(value, where);
+    };
+    for (const char* folder : {"scenes", "Resources"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / folder))
+            if (entry.path().extension() == ".json") walk(ReadJson(entry.path()), entry.path().filename().string());
+    EXPECT_GT(marked, 0) << "the shipped files use marked fields";
+}
+
+} // namespace
