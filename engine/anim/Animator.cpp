@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/PropertyHooks.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,7 @@ void Animator::OnDisable() { resetOnEnable_ = true; }
 
 void Animator::Reset() {
     readyFor_ = controller.get();
+    appliedValid_ = false;
     params_.clear();
     layers_.clear();
     if (!controller) {
@@ -54,6 +56,7 @@ void Animator::Bind() {
     const bool keep = boundFor_ == controller.get() && bindings_.size() == targets.size();
     if (!keep) bindings_.assign(targets.size(), Binding{});
     boundFor_ = controller.get();
+    appliedValid_ = false;
     blend_.assign(targets.size(), Value{});
     layerValue_ = fadeValue_ = blend_;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -243,11 +246,15 @@ void Animator::StepLayer(int layer, float dt) {
     }
 }
 
+float Animator::SampleSeconds(const Controller::State& s, float normalized) {
+    const float n = s.clip->loop() ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
+    return n * s.clip->length();
+}
+
 void Animator::SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const {
     const auto& s = controller->layers()[layer].states[state];
     if (!s.clip) return;
-    const float n = s.clip->loop() ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
-    const float seconds = n * s.clip->length();
+    const float seconds = SampleSeconds(s, normalized);
     const auto& curves = s.clip->curves();
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const auto& c = curves[i];
@@ -263,8 +270,69 @@ void Animator::SampleInto(int layer, int state, float normalized, std::vector<Va
     }
 }
 
+bool Animator::SameAsApplied() const {
+    if (!appliedValid_ || applied_.size() != layers_.size()) return false;
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const LayerState& ls = layers_[l];
+        const Applied& a = applied_[l];
+        if (ls.next >= 0) return false;
+        const float w = l == 0 ? 1.f : ls.weight;
+        const int shown = ls.state >= 0 && w > 0 ? ls.state : -1;
+        if (shown != a.state) return false;
+        if (shown < 0) continue;
+        if (w != a.weight) return false;
+        const auto& s = controller->layers()[l].states[static_cast<std::size_t>(shown)];
+        if (!s.clip) continue;
+        const float t = SampleSeconds(s, ls.normalized);
+        if (!(t >= a.lo && t < a.hi) && t != a.at) return false;
+    }
+    return true;
+}
+
+void Animator::NoteApplied() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    appliedValid_ = false;
+    // A value that never equals itself is written again every time.
+    for (const Binding& b : bindings_)
+        if (b.usable && b.last != b.last) return;
+    applied_.resize(layers_.size());
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const LayerState& ls = layers_[l];
+        if (ls.next >= 0) return;
+        Applied& a = applied_[l];
+        const float w = l == 0 ? 1.f : ls.weight;
+        a = Applied{};
+        a.state = ls.state >= 0 && w > 0 ? ls.state : -1;
+        if (a.state < 0) continue;
+        a.weight = w;
+        const auto& s = controller->layers()[l].states[static_cast<std::size_t>(a.state)];
+        a.lo = -inf;
+        a.hi = inf;
+        if (!s.clip) continue;
+        const float t = SampleSeconds(s, ls.normalized);
+        a.at = t;
+        for (const auto& c : s.clip->curves()) {
+            if (c.keys.empty()) continue;
+            // Keys in force: the last at or before t (or the first when t is before it).
+            auto next = std::upper_bound(c.keys.begin(), c.keys.end(), t,
+                                         [](float x, const AnimationClip::Key& k) { return x < k.time; });
+            const float from = next == c.keys.begin() ? -inf : (next - 1)->time;
+            const float to = next == c.keys.end() ? inf : next->time;
+            // Numbers between two keys change with every step of time.
+            if (!Stepped(c.property) && next != c.keys.begin() && next != c.keys.end()) {
+                a.lo = a.hi = t;
+                break;
+            }
+            a.lo = std::max(a.lo, from);
+            a.hi = std::min(a.hi, to);
+        }
+    }
+    appliedValid_ = true;
+}
+
 void Animator::Apply() {
     if (!controller || bindings_.empty()) return;
+    if (SameAsApplied()) return;
     const std::size_t n = bindings_.size();
     for (std::size_t i = 0; i < n; ++i) blend_[i] = Value{bindings_[i].rest, nullptr, false};
     for (int l = 0; l < layerCount(); ++l) {
@@ -308,6 +376,7 @@ void Animator::Apply() {
         b.last = v.v;
         b.lastStep = v.step;
     }
+    NoteApplied();
 }
 
 void Animator::Write(std::size_t target, const Value& value) {

@@ -97,8 +97,13 @@ private:
     float Advance(int layer, int state, float dt) const;  // normalised time gone in dt
     // Samples a state's clip at a normalised time into `out`.
     void SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const;
+    // The clip time a state is sampled at.
+    static float SampleSeconds(const AnimatorController::State& s, float normalized);
     // Blends every layer and writes the result to the objects.
     void Apply();
+    // Whether Apply would blend what it blended last time (and so write nothing).
+    bool SameAsApplied() const;
+    void NoteApplied();
     void Write(std::size_t target, const Value& value);
     // Sends the events of a state between two normalised times; false when the animator or
     // its state changed under a receiver.
@@ -115,6 +120,15 @@ private:
     std::vector<LayerState> layers_;
     std::vector<Binding> bindings_;
     std::vector<Value> blend_, layerValue_, fadeValue_;  // scratch, one per target
+    // What the last Apply blended, per layer: its state and weight, and the clip times
+    // [lo, hi) (or exactly `at`) over which every curve of that state gives the same value.
+    struct Applied {
+        int state = -1;
+        float weight = 0;
+        float lo = 0, hi = 0, at = 0;
+    };
+    std::vector<Applied> applied_;
+    bool appliedValid_ = false;
     std::uint64_t entries_ = 0;  // counts state entries, to notice a switch made by an event
     mutable std::set<std::string, std::less<>> warned_;
 };

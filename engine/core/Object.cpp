@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* target = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
@@ -31,6 +28,8 @@ Object::Object() {
     if (t.free.empty()) {
         slot_ = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        detail::g_handleSlots = t.slots.data();
+        detail::g_handleSlotCount = static_cast<std::uint32_t>(t.slots.size());
     } else {
         slot_ = t.free.back();
         t.free.pop_back();
@@ -49,13 +48,6 @@ Object::~Object() {
     ++s.generation;
     t.free.push_back(slot_);
     t.byId.erase(instanceId_);
-}
-
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    const HandleTable& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.target : nullptr;
 }
 
 Object* Object::FindByInstanceID(std::int64_t id) {

@@ -20,7 +20,7 @@ public:
     std::uint32_t HandleSlot() const { return slot_; }
     std::uint32_t HandleGeneration() const { return generation_; }
 
-    // The live instance behind a handle, or null.
+    // The live instance behind a handle, or null. Inline: every weak handle read comes here.
     static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
     static Object* FindByInstanceID(std::int64_t id);
 
@@ -29,6 +29,22 @@ private:
     std::uint32_t generation_;
     std::int64_t instanceId_;
 };
+
+namespace detail {
+struct HandleSlot {
+    Object* target = nullptr;
+    std::uint32_t generation = 1;
+};
+// The handle table's slots as they are now (moved when the table grows).
+inline const HandleSlot* g_handleSlots = nullptr;
+inline std::uint32_t g_handleSlotCount = 0;
+} // namespace detail
+
+inline Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= detail::g_handleSlotCount) return nullptr;
+    const detail::HandleSlot& s = detail::g_handleSlots[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
 
 // A weak handle: reads null once its target is destroyed. Cheap to copy.
 template <class T>

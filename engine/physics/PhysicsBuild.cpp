@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = c.ownBody_;
     }
     c.attached_ = rb;
-    manualDirty = true;
+    manualDirty = manualFull = true;
 
     b2FixtureDef fd;
     fd.density = 1;
@@ -222,7 +222,7 @@ void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
         for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     }
     c.fixtures_.clear();
-    manualDirty = true;
+    manualDirty = manualFull = true;
     if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
     c.attached_ = nullptr;
 }
@@ -286,6 +286,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         if (p.x == c->lastPosition_.x && p.y == c->lastPosition_.y && angle == c->lastAngle_) continue;
         c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
         manualDirty = true;
+        manualMoved.push_back(c->ownBody_);
         c->lastPosition_ = {p.x, p.y};
         c->lastAngle_ = angle;
     }

@@ -2,6 +2,7 @@
 // turned into enter/stay/exit callbacks after the step. A pair is one record per two
 // colliders however many fixture pairs touch; a record ends once, and nothing is sent for
 // it after its exit.
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/GameObject.h"
@@ -120,53 +121,123 @@ void PhysicsWorld::Impl::FlushImmediate() {
     }
 }
 
+void PhysicsWorld::Impl::ManualQuery(Collider2D& c, std::int64_t step) {
+    for (b2Fixture* f : c.fixtures_) {
+        struct Query final : b2QueryCallback {
+            Impl* self;
+            b2Fixture* mine;
+            Collider2D* owner;
+            std::int64_t step;
+            bool ReportFixture(b2Fixture* g) override {
+                b2Body* gb = g->GetBody();
+                if (gb == mine->GetBody() || gb->GetType() == b2_dynamicBody) return true;
+                Collider2D* other = ColliderOf(g);
+                if (!other || other == owner || !self->ShouldCollide(mine, g)) return true;
+                if (!b2TestOverlap(mine->GetShape(), 0, g->GetShape(), 0, mine->GetBody()->GetTransform(),
+                                   gb->GetTransform()))
+                    return true;
+                Record& r = self->Begin(*owner, *other);
+                if (!r.manual) {
+                    r.manual = true;
+                    self->manualSerials.push_back(self->live[r.key]);
+                }
+                r.manualSeen = step;
+                return true;
+            }
+        } query;
+        query.self = this;
+        query.mine = f;
+        query.owner = &c;
+        query.step = step;
+        world.QueryAABB(&query, f->GetAABB(0));
+    }
+}
+
+bool PhysicsWorld::Impl::MovedSinceLastPass(std::vector<const b2Body*>& moved) {
+    constexpr size_t kMostTracked = 32;
+    moved = manualMoved;
+    for (Rigidbody2D* rb : bodies) {
+        const b2Body* body = rb->body_;
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        const b2Vec2 p = body->GetPosition();
+        const float angle = body->GetAngle();
+        if (rb->passKnown_ && p.x == rb->passPosition_.x && p.y == rb->passPosition_.y && angle == rb->passAngle_)
+            continue;
+        rb->passKnown_ = true;
+        rb->passPosition_ = {p.x, p.y};
+        rb->passAngle_ = angle;
+        moved.push_back(body);
+    }
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    return moved.size() <= kMostTracked;
+}
+
 void PhysicsWorld::Impl::ManualPass() {
     // Box2D makes no contact between two non-dynamic bodies; triggers there are found here.
     // Such pairs only change when a non-dynamic shape moves or comes or goes.
     if (!manualDirty) return;
     manualDirty = false;
     const std::int64_t step = stepCount;
-    for (Collider2D* c : colliders) {
-        if (!c->isTrigger_ || c->fixtures_.empty()) continue;
-        b2Body* body = c->fixtures_.front()->GetBody();
-        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        for (b2Fixture* f : c->fixtures_) {
-            struct Query final : b2QueryCallback {
-                Impl* self;
-                b2Fixture* mine;
-                Collider2D* owner;
-                std::int64_t step;
-                bool ReportFixture(b2Fixture* g) override {
-                    b2Body* gb = g->GetBody();
-                    if (gb == mine->GetBody() || gb->GetType() == b2_dynamicBody) return true;
-                    Collider2D* other = ColliderOf(g);
-                    if (!other || other == owner || !self->ShouldCollide(mine, g)) return true;
-                    if (!b2TestOverlap(mine->GetShape(), 0, g->GetShape(), 0, mine->GetBody()->GetTransform(),
-                                       gb->GetTransform()))
+    std::vector<const b2Body*> moved;
+    const bool tracked = MovedSinceLastPass(moved);
+    const bool full = manualFull || !tracked;
+    manualFull = false;
+    manualMoved.clear();
+    auto isMoved = [&](const b2Body* b) { return std::binary_search(moved.begin(), moved.end(), b); };
+    // A trigger the pass queries from: on an enabled body that is not dynamic.
+    auto queries = [](const Collider2D* c) {
+        if (!c || !c->isTrigger_ || c->fixtures_.empty()) return false;
+        const b2Body* body = c->fixtures_.front()->GetBody();
+        return body->GetType() != b2_dynamicBody && body->IsEnabled();
+    };
+    if (full) {
+        for (Collider2D* c : colliders)
+            if (queries(c)) ManualQuery(*c, step);
+    } else {
+        // Only shapes on moved bodies, and triggers near them, can begin or end a pair; the
+        // queries run in the same order as a pass over every collider would run them.
+        std::vector<Collider2D*> near;
+        for (const b2Body* body : moved)
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                near.push_back(ColliderOf(f));
+                struct Near final : b2QueryCallback {
+                    std::vector<Collider2D*>* out;
+                    bool ReportFixture(b2Fixture* g) override {
+                        out->push_back(ColliderOf(g));
                         return true;
-                    Record& r = self->Begin(*owner, *other);
-                    if (!r.manual) {
-                        r.manual = true;
-                        self->manualSerials.push_back(self->live[r.key]);
                     }
-                    r.manualSeen = step;
-                    return true;
-                }
-            } query;
-            query.self = this;
-            query.mine = f;
-            query.owner = c;
-            query.step = step;
-            world.QueryAABB(&query, f->GetAABB(0));
-        }
+                } query;
+                query.out = &near;
+                // Widened past the touch tolerance of the exact overlap test.
+                b2AABB box = f->GetAABB(0);
+                const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+                box.lowerBound -= margin;
+                box.upperBound += margin;
+                world.QueryAABB(&query, box);
+            }
+        near.erase(std::remove_if(near.begin(), near.end(),
+                                  [&](const Collider2D* c) { return !queries(c); }),
+                   near.end());
+        std::sort(near.begin(), near.end(), [](const Collider2D* a, const Collider2D* b) { return a->listIndex_ < b->listIndex_; });
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (Collider2D* c : near) ManualQuery(*c, step);
     }
-    // Pairs no longer found end unless Box2D still reports a touch.
+    // A pair where neither shape moved is as it was; any other one ends unless found again
+    // or Box2D still reports a touch.
+    auto still = [&](const Record& r) {
+        if (full) return false;
+        for (const Collider2D* c : {r.a.get(), r.b.get()})
+            if (!c || c->fixtures_.empty() || isMoved(c->fixtures_.front()->GetBody())) return false;
+        return true;
+    };
     std::vector<std::uint64_t> keep;
     for (std::uint64_t serial : manualSerials) {
         auto it = records.find(serial);
         if (it == records.end() || it->second.ended) continue;
         Record& r = it->second;
-        if (r.manualSeen == step) {
+        if (r.manualSeen == step || still(r)) {
+            r.manualSeen = step;
             keep.push_back(serial);
             continue;
         }

@@ -41,7 +41,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         m[b] &= ~(1u << a);
     }
     // Box2D re-tests flagged contacts at its next step; so does our own overlap pass.
-    impl_->manualDirty = true;
+    impl_->manualDirty = impl_->manualFull = true;
     for (Collider2D* c : impl_->colliders) {
         int layer = c->gameObject().layer();
         if (layer != a && layer != b) continue;
@@ -100,7 +100,7 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
 
 void PhysicsWorld::TriggerChanged(Collider2D& c) {
     for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger_);
-    impl_->manualDirty = true;
+    impl_->manualDirty = impl_->manualFull = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -144,14 +144,14 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
     impl_->quiet = true;  // contacts that go on touching carry on without exit and enter
     rb.body_->SetType(detail::TypeOf(rb.type_));
     impl_->quiet = false;
-    impl_->manualDirty = true;
+    impl_->manualDirty = impl_->manualFull = true;
     ApplyMass(rb);
 }
 
 void PhysicsWorld::BodySimulatedChanged(Rigidbody2D& rb) {
     if (!rb.body_) return;
     rb.body_->SetEnabled(rb.simulated_);
-    impl_->manualDirty = true;
+    impl_->manualDirty = impl_->manualFull = true;
     impl_->FlushImmediate();
 }
 

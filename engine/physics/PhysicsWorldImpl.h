@@ -103,6 +103,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void EndAllPairs(Collider2D& c);
     void FlushImmediate();
     void ManualPass();
+    // The pass's queries from one non-dynamic trigger collider.
+    void ManualQuery(Collider2D& c, std::int64_t step);
+    // Bodies whose non-dynamic shapes moved since the last pass; false when too many to track.
+    bool MovedSinceLastPass(std::vector<const b2Body*>& moved);
     void ResolveLimbo();
     void Dispatch();
     void Deliver(Record& r, Kind kind);
@@ -143,6 +147,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool stepping = false;
     bool quiet = false;
     bool manualDirty = true;  // a non-dynamic shape moved, came or went since the last pass
+    bool manualFull = true;   // ... other than by moving: every pair is looked at again
+    std::vector<const b2Body*> manualMoved;  // bare static colliders' bodies moved by code
     std::vector<Ref<Component>> targets;                 // delivery scratch (a stack)
     std::vector<std::unique_ptr<Collision2D>> collisions;  // one per nesting depth
     size_t collisionDepth = 0;

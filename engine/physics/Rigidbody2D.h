@@ -76,6 +76,10 @@ private:
     int listIndex_ = -1;
     Vector2 moveTarget_;
     bool moveTargetSet_ = false;
+    // The body's pose at the last pass over non-dynamic trigger pairs (Box2D's units).
+    Vector2 passPosition_;
+    float passAngle_ = 0;
+    bool passKnown_ = false;
 };
 
 } // namespace engine::physics

@@ -101,6 +101,65 @@ INSTANTIATE_TEST_SUITE_P(Enders, ContactEndTest,
                          ::testing::Values(Ender::DeactivateObject, Ender::DisableCollider, Ender::DestroyObject,
                                            Ender::DestroyBody));
 
+// Non-dynamic shapes meeting non-dynamic triggers: a row of static triggers crossed by a
+// mover, beside pairs that never move (one close to the mover's path, one far from it).
+enum class Mover { KinematicShape, KinematicTrigger, MovedByCode, StopsInside };
+
+class NonDynamicPairTest : public PhysicsTest, public ::testing::WithParamInterface<Mover> {};
+
+TEST_P(NonDynamicPairTest, EachTriggerSeesTheMoverComeAndGoWhileStillPairsLast) {
+    std::vector<ContactProbe*> row;
+    for (int i = 0; i < 5; ++i)
+        row.push_back(Box("T" + std::to_string(i), {2.f + 2.f * i, 0}, {1, 1}, true)->AddComponent<ContactProbe>());
+    auto* near = Box("Near", {6, 1.05f}, {1, 1}, true)->AddComponent<ContactProbe>();
+    Box("Rock", {6, 1.5f}, {1, 1});
+    auto* far = Box("Far", {50, 0}, {1, 1}, true)->AddComponent<ContactProbe>();
+    Box("Stone", {50, 0.5f}, {1, 1});
+
+    const Mover kind = GetParam();
+    GameObject* mover = kind == Mover::MovedByCode
+                            ? Box("Mover", {0, 0}, {1, 1})
+                            : Box("Mover", {0, 0}, {1, 1}, kind == Mover::KinematicTrigger, &kKinematic);
+    auto* body = mover->GetComponent<Rigidbody2D>();
+    if (body) body->set_velocity({10, 0});
+    size_t staysAtStop = 0;
+    for (int s = 0; s < 80; ++s) {
+        if (kind == Mover::MovedByCode) mover->transform().SetPosition({0.2f * static_cast<float>(s + 1), 0, 0});
+        if (kind == Mover::StopsInside && body->velocity().x > 0 && mover->transform().position().x >= 5.9f) {
+            body->set_velocity({0, 0});
+            staysAtStop = static_cast<size_t>(row[2]->Count("TriggerStay"));
+        }
+        Steps(1);
+    }
+
+    const std::vector<std::string> comeAndGo{"TriggerEnter:Mover", "TriggerExit:Mover"};
+    const int crossed = kind == Mover::StopsInside ? 2 : 5;
+    int lastEnter = -1;
+    for (int i = 0; i < 5; ++i) {
+        const auto changes = row[static_cast<size_t>(i)]->Changes();
+        if (i < crossed) {
+            EXPECT_EQ(changes, comeAndGo) << "T" << i;
+        } else if (i == 2) {
+            EXPECT_EQ(changes, std::vector<std::string>{"TriggerEnter:Mover"}) << "T2";
+            EXPECT_GT(static_cast<size_t>(row[2]->Count("TriggerStay")), staysAtStop + 10) << "T2";
+        } else {
+            EXPECT_TRUE(changes.empty()) << "T" << i;
+        }
+        if (!changes.empty()) {
+            EXPECT_GT(row[static_cast<size_t>(i)]->steps.front(), lastEnter) << "T" << i;
+            lastEnter = row[static_cast<size_t>(i)]->steps.front();
+        }
+    }
+    for (ContactProbe* still : {near, far}) {
+        EXPECT_EQ(still->Changes().size(), 1u);
+        EXPECT_GT(still->Count("TriggerStay"), 70);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, NonDynamicPairTest,
+                         ::testing::Values(Mover::KinematicShape, Mover::KinematicTrigger, Mover::MovedByCode,
+                                           Mover::StopsInside));
+
 // Disables its own collider when the first contact comes in, like a pick-up.
 class TakeOnce : public Behaviour {
 public:
