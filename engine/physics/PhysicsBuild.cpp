@@ -160,7 +160,9 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = c.ownBody_;
     }
     c.attached_ = rb;
-    manualDirty = manualFull = true;
+    // New shapes meet what lies around them: to the pass they are shapes that moved.
+    manualDirty = true;
+    manualMoved.push_back(body);
 
     b2FixtureDef fd;
     fd.density = 1;
@@ -216,13 +218,15 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
 
 void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
     if (c.ownBody_) {
+        ForgetMoved(c.ownBody_);
         world.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
     } else {
         for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     }
     c.fixtures_.clear();
-    manualDirty = manualFull = true;
+    // Shapes gone end their pairs; none begins.
+    manualDirty = true;
     if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
     c.attached_ = nullptr;
 }

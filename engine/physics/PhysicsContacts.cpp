@@ -155,7 +155,9 @@ void PhysicsWorld::Impl::ManualQuery(Collider2D& c, std::int64_t step) {
 
 bool PhysicsWorld::Impl::MovedSinceLastPass(std::vector<const b2Body*>& moved) {
     constexpr size_t kMostTracked = 32;
-    moved = manualMoved;
+    moved.clear();
+    for (const b2Body* body : manualMoved)
+        if (body->GetType() != b2_dynamicBody) moved.push_back(body);
     for (Rigidbody2D* rb : bodies) {
         const b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_dynamicBody) continue;

@@ -133,6 +133,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
         if (!quiet && c->IsLive() && c->gameObject().activeInHierarchy()) impl_->MarkPending(*c);
     }
     rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
+    impl_->ForgetMoved(rb.body_);
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     impl_->quiet = false;

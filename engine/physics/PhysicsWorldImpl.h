@@ -107,6 +107,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ManualQuery(Collider2D& c, std::int64_t step);
     // Bodies whose non-dynamic shapes moved since the last pass; false when too many to track.
     bool MovedSinceLastPass(std::vector<const b2Body*>& moved);
+    void ForgetMoved(const b2Body* body) {
+        manualMoved.erase(std::remove(manualMoved.begin(), manualMoved.end(), body), manualMoved.end());
+    }
     void ResolveLimbo();
     void Dispatch();
     void Deliver(Record& r, Kind kind);
@@ -148,7 +151,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool quiet = false;
     bool manualDirty = true;  // a non-dynamic shape moved, came or went since the last pass
     bool manualFull = true;   // ... other than by moving: every pair is looked at again
-    std::vector<const b2Body*> manualMoved;  // bare static colliders' bodies moved by code
+    std::vector<const b2Body*> manualMoved;  // bodies with shapes built or moved by code
     std::vector<Ref<Component>> targets;                 // delivery scratch (a stack)
     std::vector<std::unique_ptr<Collision2D>> collisions;  // one per nesting depth
     size_t collisionDepth = 0;
