@@ -246,15 +246,10 @@ void Animator::StepLayer(int layer, float dt) {
     }
 }
 
-float Animator::SampleSeconds(const Controller::State& s, float normalized) {
-    const float n = s.clip->loop() ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
-    return n * s.clip->length();
-}
-
 void Animator::SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const {
     const auto& s = controller->layers()[layer].states[state];
     if (!s.clip) return;
-    const float seconds = SampleSeconds(s, normalized);
+    const float seconds = SampleSeconds(s.clip->loop(), s.clip->length(), normalized);
     const auto& curves = s.clip->curves();
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const auto& c = curves[i];
@@ -271,20 +266,18 @@ void Animator::SampleInto(int layer, int state, float normalized, std::vector<Va
 }
 
 bool Animator::SameAsApplied() const {
-    if (!appliedValid_ || applied_.size() != layers_.size()) return false;
+    if (!appliedValid_) return false;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const LayerState& ls = layers_[l];
-        const Applied& a = applied_[l];
         if (ls.next >= 0) return false;
         const float w = l == 0 ? 1.f : ls.weight;
         const int shown = ls.state >= 0 && w > 0 ? ls.state : -1;
-        if (shown != a.state) return false;
+        if (shown != ls.shownState) return false;
         if (shown < 0) continue;
-        if (w != a.weight) return false;
-        const auto& s = controller->layers()[l].states[static_cast<std::size_t>(shown)];
-        if (!s.clip) continue;
-        const float t = SampleSeconds(s, ls.normalized);
-        if (!(t >= a.lo && t < a.hi) && t != a.at) return false;
+        if (w != ls.shownWeight) return false;
+        if (!ls.shownClip) continue;
+        const float t = SampleSeconds(ls.shownLoop, ls.shownLength, ls.normalized);
+        if (!(t >= ls.quietFrom && t < ls.quietTo) && t != ls.quietAt) return false;
     }
     return true;
 }
@@ -295,36 +288,34 @@ void Animator::NoteApplied() {
     // A value that never equals itself is written again every time.
     for (const Binding& b : bindings_)
         if (b.usable && b.last != b.last) return;
-    applied_.resize(layers_.size());
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        const LayerState& ls = layers_[l];
+        LayerState& ls = layers_[l];
         if (ls.next >= 0) return;
-        Applied& a = applied_[l];
         const float w = l == 0 ? 1.f : ls.weight;
-        a = Applied{};
-        a.state = ls.state >= 0 && w > 0 ? ls.state : -1;
-        if (a.state < 0) continue;
-        a.weight = w;
-        const auto& s = controller->layers()[l].states[static_cast<std::size_t>(a.state)];
-        a.lo = -inf;
-        a.hi = inf;
+        ls.shownState = ls.state >= 0 && w > 0 ? ls.state : -1;
+        if (ls.shownState < 0) continue;
+        ls.shownWeight = w;
+        const auto& s = controller->layers()[l].states[static_cast<std::size_t>(ls.shownState)];
+        ls.shownClip = s.clip != nullptr;
+        ls.quietFrom = -inf;
+        ls.quietTo = inf;
         if (!s.clip) continue;
-        const float t = SampleSeconds(s, ls.normalized);
-        a.at = t;
+        ls.shownLoop = s.clip->loop();
+        ls.shownLength = s.clip->length();
+        const float t = SampleSeconds(ls.shownLoop, ls.shownLength, ls.normalized);
+        ls.quietAt = t;
         for (const auto& c : s.clip->curves()) {
             if (c.keys.empty()) continue;
             // Keys in force: the last at or before t (or the first when t is before it).
             auto next = std::upper_bound(c.keys.begin(), c.keys.end(), t,
                                          [](float x, const AnimationClip::Key& k) { return x < k.time; });
-            const float from = next == c.keys.begin() ? -inf : (next - 1)->time;
-            const float to = next == c.keys.end() ? inf : next->time;
             // Numbers between two keys change with every step of time.
             if (!Stepped(c.property) && next != c.keys.begin() && next != c.keys.end()) {
-                a.lo = a.hi = t;
+                ls.quietFrom = ls.quietTo = t;
                 break;
             }
-            a.lo = std::max(a.lo, from);
-            a.hi = std::min(a.hi, to);
+            ls.quietFrom = std::max(ls.quietFrom, next == c.keys.begin() ? -inf : (next - 1)->time);
+            ls.quietTo = std::min(ls.quietTo, next == c.keys.end() ? inf : next->time);
         }
     }
     appliedValid_ = true;

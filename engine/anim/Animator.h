@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -71,6 +72,14 @@ private:
         float fadeDuration = 0;  // seconds
         float fadeElapsed = 0;
         float weight = 0;
+        // What the last Apply blended from this layer: the state shown (-1: none) at which
+        // weight, its clip's timing, and the clip times [quietFrom, quietTo) (or exactly
+        // quietAt) over which every curve of that state gives the same value.
+        int shownState = -1;
+        float shownWeight = 0;
+        bool shownClip = false, shownLoop = false;
+        float shownLength = 0;
+        float quietFrom = 0, quietTo = 0, quietAt = 0;
     };
     // One animated property: where it is, what it was before, what the layers make of it.
     struct Binding {
@@ -97,8 +106,11 @@ private:
     float Advance(int layer, int state, float dt) const;  // normalised time gone in dt
     // Samples a state's clip at a normalised time into `out`.
     void SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const;
-    // The clip time a state is sampled at.
-    static float SampleSeconds(const AnimatorController::State& s, float normalized);
+    // The clip time a clip is sampled at.
+    static float SampleSeconds(bool loop, float length, float normalized) {
+        const float n = loop ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
+        return n * length;
+    }
     // Blends every layer and writes the result to the objects.
     void Apply();
     // Whether Apply would blend what it blended last time (and so write nothing).
@@ -120,15 +132,7 @@ private:
     std::vector<LayerState> layers_;
     std::vector<Binding> bindings_;
     std::vector<Value> blend_, layerValue_, fadeValue_;  // scratch, one per target
-    // What the last Apply blended, per layer: its state and weight, and the clip times
-    // [lo, hi) (or exactly `at`) over which every curve of that state gives the same value.
-    struct Applied {
-        int state = -1;
-        float weight = 0;
-        float lo = 0, hi = 0, at = 0;
-    };
-    std::vector<Applied> applied_;
-    bool appliedValid_ = false;
+    bool appliedValid_ = false;  // the layers' shown states hold what the last Apply blended
     std::uint64_t entries_ = 0;  // counts state entries, to notice a switch made by an event
     mutable std::set<std::string, std::less<>> warned_;
 };
