@@ -71,6 +71,8 @@ HeroDescription ParseHero(const json& j, const std::string& file) {
         ch.tutorial = c.value("tutorial", false);
         Range(c, "length", ch.lengthFirst, ch.lengthLast, file);
         Range(c, "difficulty", ch.difficultyFirst, ch.difficultyLast, file);
+        Range(c, "hazards", ch.hazardsFirst, ch.hazardsLast, file);
+        if (ch.hazardsFirst < 0 || ch.hazardsLast < 0) Fail(file, "\"hazards\" below 0");
         ch.checkpointSpacing = c.value("checkpointSpacing", 60.0);
         ch.heroTemplate = c.value("heroTemplate", "");
         ch.heroController = c.value("heroController", "");

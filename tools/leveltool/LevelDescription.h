@@ -20,6 +20,7 @@ struct ChapterDescription {
     double difficultyFirst = 0, difficultyLast = 0;
     double checkpointSpacing = 60;
     int powerUps = 1;
+    double hazardsFirst = 0, hazardsLast = 0;  // the fewest hazards and enemies a level meets
     int sky = 0;                       // the chapter's sky: dawn, dusk, night, moon
     std::map<std::string, double> features;  // feature name -> weight
     std::vector<double> threeStars;          // the three-star threshold of each level

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace leveltool {
 using json = nlohmann::json;
@@ -189,6 +190,7 @@ void RegularLevel::PlatformGap() {
 }
 
 void RegularLevel::GroundHazard(const std::string& name) {
+    ++encounters_;
     double y = 0;
     for (auto& h : kGroundHazards)
         if (name == h.name) y = h.y;
@@ -199,6 +201,7 @@ void RegularLevel::GroundHazard(const std::string& name) {
 }
 
 void RegularLevel::AirHazard(const std::string& name) {
+    ++encounters_;
     double y = 1;
     for (auto& h : kAirHazards)
         if (name == h.name) y = h.y;
@@ -209,6 +212,7 @@ void RegularLevel::AirHazard(const std::string& name) {
 }
 
 void RegularLevel::Enemy() {
+    ++encounters_;
     // The minion walks towards the hero and hops at its own marker on the way.
     const int id = 1000 + counter_;
     out_.Place("Prefabs/Dusklet", "Dusklet" + std::to_string(counter_++), x_ + 12, Heights::kHeroY,
@@ -223,6 +227,7 @@ void RegularLevel::Enemy() {
 // hero hangs from, or high up in a flyer's sky; the ground below is whole, so it can be passed
 // by staying low.
 void RegularLevel::StormCloud() {
+    ++encounters_;
     const double y = hero_.style == Style::Flipper ? Heights::kCeilingBottom - 0.6
                      : hero_.style == Style::Flyer ? 4.4
                                                    : 3.4;
@@ -234,6 +239,7 @@ void RegularLevel::StormCloud() {
 // A robot whose body bobs up and down on its legs while the hero is near, above a runner's
 // head: it is met by jumping, hanging or flying into it, and passed by staying low.
 void RegularLevel::Robot() {
+    ++encounters_;
     out_.Place("Prefabs/Robot", "Robot" + std::to_string(counter_++), x_ + 2, 0);
     Coin(x_ + 2, Heights::kArcTopY + 0.2);
     ++hazards_;
@@ -242,6 +248,7 @@ void RegularLevel::Robot() {
 
 // A stretch of plain ground where splats fly in low from the right edge while the hero is on it.
 void RegularLevel::Projectiles() {
+    ++encounters_;
     const double len = 24;
     out_.Place("Prefabs/ProjectileSpawner", "ProjectileSpawner" + std::to_string(counter_++), x_ + len / 2, 0,
                json::array({{{"type", "BoxCollider2D"}, {"size", SceneWriter::Vec2(len, 12)}, {"offset", SceneWriter::Vec2(0, 4)}},
@@ -297,6 +304,31 @@ std::string RegularLevel::PickFeature() {
         r -= w;
     }
     return chapter_.features.rbegin()->first;
+}
+
+// A hazard or enemy of the chapter's, by the same weights as the features.
+std::string RegularLevel::PickHazard() {
+    static const std::set<std::string> kNotHazards = {"gap", "platformGap", "own", "sticky"};
+    double total = 0;
+    for (auto& [name, w] : chapter_.features)
+        if (!kNotHazards.count(name)) total += w;
+    if (total <= 0) return "Spikes";
+    double r = rng_.Range(0, total);
+    std::string last = "Spikes";
+    for (auto& [name, w] : chapter_.features) {
+        if (kNotHazards.count(name) || w <= 0) continue;
+        if (r < w) return name;
+        r -= w;
+        last = name;
+    }
+    return last;
+}
+
+double RegularLevel::RunLength() {
+    double run = Lerp(15, 8, difficulty_) + rng_.Range(0, 4);
+    // A powered runner jumps half again as far: room to land between features.
+    if (hero_.style == Style::Runner && x_ < poweredUntil_) run = std::max(run, 17.0);
+    return run;
 }
 
 void RegularLevel::Feature(const std::string& name) {
@@ -356,15 +388,24 @@ json RegularLevel::Build() {
             if (feature == "sticky") ++stickyRuns_;
             Feature(feature);
         }
-        double run = Lerp(15, 8, difficulty_) + rng_.Range(0, 4);
-        // A powered runner jumps half again as far: room to land between features.
-        if (hero_.style == Style::Runner && x_ < poweredUntil_) run = std::max(run, 17.0);
-        Run(run);
+        Run(RunLength());
     }
     // Enough coins under multipliers for the top threshold, with room for a few misses.
     for (int extra = 0; threeStars_ >= 1.0 && BestCoinRatio() < threeStars_ + 0.1 && extra < 8; ++extra) {
         MultiplierRun();
         Run(10);
+    }
+    // However the picks fell, a level meets at least its chapter's share of hazards, so the
+    // chapters grow harder in turn; the extra ones come at the end, each with its run-up.
+    const int fewest = static_cast<int>(std::lround(Lerp(chapter_.hazardsFirst, chapter_.hazardsLast, t_)));
+    while (encounters_ < fewest) {
+        if (ownDue_ > 0 && !hero_.ownObjects.empty()) {
+            --ownDue_;
+            Feature("own");
+        } else {
+            Feature(PickHazard());
+        }
+        Run(RunLength());
     }
     if (hazards_ == 0) {  // every level has something to avoid
         GroundHazard("Spikes");

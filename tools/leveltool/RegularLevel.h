@@ -53,6 +53,8 @@ private:
     void MultiplierRun();
     void Feature(const std::string& name);
     std::string PickFeature();
+    std::string PickHazard();
+    double RunLength();
     void CloseGround(double end);
     void Coin(double x, double y);
     void Ceilings();
@@ -77,8 +79,9 @@ private:
     int multiplied_ = 0;          // coins laid out under a multiplier, times its extra factor
     int counter_ = 0;             // names objects uniquely
     int hazards_ = 0;             // hazards that stand in the level (not clouds or projectiles)
-    double poweredUntil_ = -1;
-    int ownDue_ = 0;              // features still to be the hero's own objects, after a power-up    // where a runner's speed power may still be on
+    int encounters_ = 0;          // every hazard and enemy, clouds and projectile stretches too
+    double poweredUntil_ = -1;    // where a runner's speed power may still be on
+    int ownDue_ = 0;              // features still to be the hero's own objects, after a power-up
     std::vector<double> powerUpAt_;  // where the power-ups still to come go
     bool amuletPlaced_ = false;
     bool shieldPlaced_ = false, magnetPlaced_ = false, healthPlaced_ = false;

@@ -183,19 +183,32 @@ TEST_F(LevelSceneTest, EveryRegularLevelHoldsWhatItsHeroNeeds) {
 
 // Every kind of hazard and enemy reaches every hero's levels through the level tool; each
 // chapter meets at least as many kinds as the one before; every minion has a marker of its
-// own on its way towards the hero, on the ground it walks.
+// own on its way towards the hero, on the ground it walks. The average number of hazards and
+// enemies a level meets never falls from one chapter to the next either.
 TEST_F(LevelSceneTest, EveryKindOfHazardComesInAsTheChaptersGoOn) {
     std::map<GameCharacter, std::vector<std::set<std::string>>> met;  // per hero, per chapter
+    struct Count { int hazards = 0, levels = 0; };
+    std::map<GameCharacter, std::vector<Count>> counts;  // per hero, per chapter
     std::map<GameCharacter, std::string> lastChapter;
     for (const GameLevel& level : Catalogue()) {
         if (level.isBonus) continue;
         SCOPED_TRACE(level.Scene);
         ASSERT_TRUE(Load(level.Scene));
         auto& chapters = met[level.Character];
-        if (chapters.empty() || lastChapter[level.Character] != level.chapterid) chapters.emplace_back();
+        auto& chapterCounts = counts[level.Character];
+        if (chapters.empty() || lastChapter[level.Character] != level.chapterid) {
+            chapters.emplace_back();
+            chapterCounts.emplace_back();
+        }
         lastChapter[level.Character] = level.chapterid;
         std::set<std::string>& kinds = chapters.back();
+        Count& count = chapterCounts.back();
+        ++count.levels;
+        count.hazards += static_cast<int>(engine::GameObject::FindObjectsOfType<HazardStormCloud>().size() +
+                                          engine::GameObject::FindObjectsOfType<ProjectileSpawner>().size() +
+                                          engine::GameObject::FindObjectsOfType<DuskletHazard>().size());
         for (auto* h : engine::GameObject::FindObjectsOfType<HazardObject>()) {
+            if (h->Type != HazardObject::Hazards::DUSKLET) ++count.hazards;
             switch (h->Type) {
             case HazardObject::Hazards::GENERIC: kinds.insert("spikes"); break;
             case HazardObject::Hazards::MOTH: kinds.insert("moth"); break;
@@ -232,6 +245,11 @@ TEST_F(LevelSceneTest, EveryKindOfHazardComesInAsTheChaptersGoOn) {
             all.insert(chapters[c].begin(), chapters[c].end());
             if (c > 0) {
                 EXPECT_GE(chapters[c].size(), chapters[c - 1].size()) << "chapter " << c + 1;
+                const Count &now = counts[hero][c], &before = counts[hero][c - 1];
+                // (a / n >= b / m, in whole numbers)
+                EXPECT_GE(now.hazards * before.levels, before.hazards * now.levels)
+                    << "chapter " << c + 1 << ": " << now.hazards << " hazards in " << now.levels
+                    << " levels, after " << before.hazards << " in " << before.levels;
             }
         }
         EXPECT_EQ(chapters.size(), 4u);
