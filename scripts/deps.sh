@@ -5,12 +5,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libtweeny-dev libzip-dev
+  libtweeny-dev libzip-dev libpng-dev zlib1g-dev
   libwebkit2gtk-4.1-dev xvfb xauth
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
