@@ -249,6 +249,17 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data) {
 
 namespace {
 
+bool AppendNow(const fs::path& path, std::string_view text) {
+    if (FrameIo::InFrame()) g_writesInFrames.fetch_add(1);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, text);
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) Log::Error("Could not append to " + path.string());
+    return ok;
+}
+
 class Writer {
 public:
     ~Writer() {
@@ -269,32 +280,45 @@ public:
         wake_.notify_all();
     }
 
+    void PostAppend(fs::path path, std::string text) {
+        {
+            std::unique_lock lock(mutex_);
+            appends_[std::move(path)] += text;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_all();
+    }
+
     void Flush() {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return pending_.empty() && !busy_; });
+        done_.wait(lock, [&] { return pending_.empty() && appends_.empty() && !busy_; });
     }
 
     std::size_t Pending() {
         std::unique_lock lock(mutex_);
-        return pending_.size() + (busy_ ? 1 : 0);
+        return pending_.size() + appends_.size() + (busy_ ? 1 : 0);
     }
 
     void WaitFor(const fs::path& path) {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return !pending_.count(path) && !(busy_ && busyPath_ == path); });
+        done_.wait(lock, [&] {
+            return !pending_.count(path) && !appends_.count(path) && !(busy_ && busyPath_ == path);
+        });
     }
 
 private:
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-            if (pending_.empty()) return;  // stopping with nothing left
-            auto node = pending_.extract(pending_.begin());
+            wake_.wait(lock, [&] { return stop_ || !pending_.empty() || !appends_.empty(); });
+            if (pending_.empty() && appends_.empty()) return;  // stopping with nothing left
+            const bool append = pending_.empty();
+            auto node = append ? appends_.extract(appends_.begin()) : pending_.extract(pending_.begin());
             busy_ = true;
             busyPath_ = node.key();
             lock.unlock();
-            WriteFileAtomic(node.key(), node.mapped());
+            if (append) AppendNow(node.key(), node.mapped());
+            else WriteFileAtomic(node.key(), node.mapped());
             lock.lock();
             busy_ = false;
             busyPath_.clear();
@@ -305,6 +329,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::map<fs::path, std::string> pending_;
+    std::map<fs::path, std::string> appends_;
     fs::path busyPath_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
@@ -318,6 +343,9 @@ Writer& TheWriter() {
 } // namespace
 
 void BackgroundFileWriter::Post(fs::path path, std::string text) { TheWriter().Post(std::move(path), std::move(text)); }
+void BackgroundFileWriter::PostAppend(fs::path path, std::string text) {
+    TheWriter().PostAppend(std::move(path), std::move(text));
+}
 void BackgroundFileWriter::Flush() { TheWriter().Flush(); }
 std::size_t BackgroundFileWriter::Pending() { return TheWriter().Pending(); }
 void BackgroundFileWriter::WaitFor(const fs::path& path) { TheWriter().WaitFor(path); }
@@ -329,6 +357,15 @@ bool SaveFileAtomic(const fs::path& path, std::string text) {
     }
     BackgroundFileWriter::Flush();
     return WriteFileAtomic(path, text);
+}
+
+bool AppendFile(const fs::path& path, std::string text) {
+    if (FrameIo::InFrame()) {
+        BackgroundFileWriter::PostAppend(path, std::move(text));
+        return true;
+    }
+    BackgroundFileWriter::WaitFor(path);
+    return AppendNow(path, text);
 }
 
 } // namespace engine

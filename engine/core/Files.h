@@ -76,6 +76,8 @@ public:
 class BackgroundFileWriter final {
 public:
     static void Post(std::filesystem::path path, std::string text);
+    // Text to add at the end of a file (a log of lines); appends to one file keep their order.
+    static void PostAppend(std::filesystem::path path, std::string text);
     // Returns once every text posted so far is on the disk (or failed, logged).
     static void Flush();
     // Texts posted and not yet written.
@@ -89,5 +91,11 @@ public:
 // (true, a failure logged there); outside one, any texts waiting are written first and then
 // this one, at once (false, logged, on failure). Either way a WriteFileAtomic.
 bool SaveFileAtomic(const std::filesystem::path& path, std::string text);
+
+// Adds text at the end of a file (made with its folders when missing). Inside a frame it goes
+// to the writer thread (true, a failure logged there); outside one, after the file's waiting
+// appends, at once (false, logged, on failure). Appends are not atomic: a line log can take a
+// torn last line, never a lost earlier one.
+bool AppendFile(const std::filesystem::path& path, std::string text);
 
 } // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/platform/Analytics.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace engine::platform {
 
@@ -54,12 +53,9 @@ void LocalAnalytics::LogEvent(const std::string& name, const AnalyticsParameters
     line["event"] = name;
     line["parameters"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) line["parameters"][key] = value;
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) Log::Error("Analytics (local): could not append to " + file_.string());
+    // Events come from inside frames; the writer thread takes them there.
+    if (!AppendFile(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n'))
+        Log::Error("Analytics (local): could not append to " + file_.string());
 }
 
 } // namespace engine::platform

@@ -63,6 +63,37 @@ TEST(SaveFileAtomic, InsideAFrameTheWriterThreadSavesAndReadsSeeTheNewText) {
     EXPECT_EQ(ReadFile(dir.Path() / "other.json"), "now");
 }
 
+// A line log written from frames (the analytics stand-in's): the frame never touches the disk,
+// the lines keep their order, and a read or a quit's flush sees every one.
+TEST(AppendFile, InsideAFrameTheWriterThreadAppendsInOrder) {
+    Log::SetEcho(false);
+    TempFolder dir;
+    const fs::path file = dir.Path() / "sub" / "events.jsonl";
+    const std::uint64_t before = FrameIo::WritesInFrames();
+    EXPECT_TRUE(AppendFile(file, "a\n"));
+    {
+        FrameIo::Scope frame;
+        for (int i = 0; i < 50; ++i) EXPECT_TRUE(AppendFile(file, std::to_string(i) + "\n"));
+    }
+    EXPECT_EQ(FrameIo::WritesInFrames(), before);
+    EXPECT_TRUE(AppendFile(file, "z\n"));   // outside a frame: after those still waiting
+    std::string expected = "a\n";
+    for (int i = 0; i < 50; ++i) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(ReadFile(file), expected + "z\n");
+    {
+        FrameIo::Scope frame;
+        EXPECT_TRUE(AppendFile(file, "late\n"));
+    }
+    BackgroundFileWriter::Flush();
+    EXPECT_EQ(BackgroundFileWriter::Pending(), 0u);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected + "z\nlate\n");
+    // A folder where the file should be: logged, reported, nothing thrown.
+    LogCapture log;
+    EXPECT_FALSE(AppendFile(dir.Path(), "x\n"));
+    EXPECT_TRUE(log.Contains("Could not append"));
+}
+
 TEST(KeepCopyAside, NeverReusesAName) {
     Log::SetEcho(false);
     TempFolder dir;
