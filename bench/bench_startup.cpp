@@ -200,17 +200,12 @@ void BM_RendererCreation(benchmark::State& state) {
     }
 }
 
-void BM_WindowAppFirstFrame(benchmark::State& state) {
-    if (!Display()) {
-        state.SkipWithError("no Xvfb");
-        return;
-    }
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+// The app built in this process, its first scene loaded and its first frame drawn.
+void AppFirstFrame(benchmark::State& state, bool headless) {
     for (auto _ : state) {
         Prepare();
         const auto start = Clock::now();
-        auto app = std::make_unique<engine::app::App>(Config(false));
+        auto app = std::make_unique<engine::app::App>(Config(headless));
         if (!app->Boot()) {
             state.SkipWithError("the app did not boot");
             return;
@@ -221,20 +216,17 @@ void BM_WindowAppFirstFrame(benchmark::State& state) {
     }
 }
 
-void BM_HeadlessAppFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        Prepare();
-        const auto start = Clock::now();
-        auto app = std::make_unique<engine::app::App>(Config(true));
-        if (!app->Boot()) {
-            state.SkipWithError("the app did not boot");
-            return;
-        }
-        app->Step();
-        state.SetIterationTime(Ms(Clock::now() - start) / 1e3);
-        app.reset();
+void BM_WindowAppFirstFrame(benchmark::State& state) {
+    if (!Display()) {
+        state.SkipWithError("no Xvfb");
+        return;
     }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    AppFirstFrame(state, false);
 }
+
+void BM_HeadlessAppFirstFrame(benchmark::State& state) { AppFirstFrame(state, true); }
 
 void BM_SceneLoad(benchmark::State& state, std::string scene) {
     for (auto _ : state) {

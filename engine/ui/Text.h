@@ -59,7 +59,7 @@ public:
 
 private:
     const render::TextMetrics& Measure(const render::TextSpec& spec) const;
-    // The widest word of a script with spaces, alone on a line at the spec's pixel size: a
+    // The widest word of a script with spaces, alone on a line at the requested pixel size: a
     // word cut between its letters does not count as fitting.
     float WidestWord(const render::TextSpec& spec) const;
 

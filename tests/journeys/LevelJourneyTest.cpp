@@ -20,7 +20,28 @@
 namespace journey {
 namespace {
 
-using LevelJourney = JourneyTest;
+void WriteProgress(const std::filesystem::path& file, const std::vector<std::pair<std::string, bool>>& finished);
+
+class LevelJourney : public JourneyTest {
+protected:
+    // A returning Swiftail player with these levels finished, at the second chapter's level select.
+    void AtSwiftailsSecondChapter(const std::vector<std::pair<std::string, bool>>& finished) {
+        WriteProgress(dir / "data/leveldatacollection.json", finished);
+        if (HasFatalFailure()) return;
+        ToHeroSelect();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Tap("Hero Swiftail"));
+        ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
+        Frames(30);
+        // the second chapter's card is the carousel's neighbour: drag it to the centre
+        // slowly, so that it does not fling on past it
+        engine::input::Input::InjectDrag({1500, 540}, {900, 540}, 60);
+        Frames(120);
+        ASSERT_TRUE(Tap("CardChapter2"));
+        ASSERT_TRUE(WaitForScene("LevelSelect", 30));
+        Frames(60);
+    }
+};
 
 TEST_F(LevelJourney, FirstStartPlaysTheTutorialAndContinuesToTheLevelSelect) {
     ThroughTutorial();
@@ -103,21 +124,8 @@ void WriteProgress(const std::filesystem::path& file, const std::vector<std::pai
 TEST_F(LevelJourney, CollectingAChaptersAmuletsPlaysTheBonusUnlock) {
     std::vector<std::pair<std::string, bool>> finished = {{"Tutorialw", false}};
     for (int i = 1; i <= 15; ++i) finished.push_back({"level" + std::to_string(i) + "w", true});
-    WriteProgress(dir / "data/leveldatacollection.json", finished);
+    AtSwiftailsSecondChapter(finished);
     if (HasFatalFailure()) return;
-
-    ToHeroSelect();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Tap("Hero Swiftail"));
-    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
-    Frames(30);
-    // the second chapter's card is the carousel's neighbour: drag it to the centre
-    // slowly, so that it does not fling on past it
-    engine::input::Input::InjectDrag({1500, 540}, {900, 540}, 60);
-    Frames(120);
-    ASSERT_TRUE(Tap("CardChapter2"));
-    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
-    Frames(60);
     auto cards = CardPlayButtons();
     ASSERT_EQ(cards.size(), 10u);
     ASSERT_TRUE(TapObject(*cards.back()));
@@ -144,18 +152,8 @@ TEST_F(LevelJourney, AFirstShieldShowsItsHintUntilOneIsCollected) {
     // the first chapter and the first two levels of the second are finished
     std::vector<std::pair<std::string, bool>> finished = {{"Tutorialw", false}};
     for (int i = 1; i <= 8; ++i) finished.push_back({"level" + std::to_string(i) + "w", false});
-    WriteProgress(dir / "data/leveldatacollection.json", finished);
+    AtSwiftailsSecondChapter(finished);
     if (HasFatalFailure()) return;
-    ToHeroSelect();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Tap("Hero Swiftail"));
-    ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3));
-    Frames(30);
-    engine::input::Input::InjectDrag({1500, 540}, {900, 540}, 60);
-    Frames(120);
-    ASSERT_TRUE(Tap("CardChapter2"));
-    ASSERT_TRUE(WaitForScene("LevelSelect", 30));
-    Frames(60);
     // the third card of the chapter: its level holds a shield
     ASSERT_GE(CardPlayButtons().size(), 3u);
     ASSERT_TRUE(TapObject(*CardPlayButtons()[2]));

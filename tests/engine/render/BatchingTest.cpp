@@ -57,19 +57,6 @@ SpriteRenderer* Put(const std::shared_ptr<Sprite>& picture, float x, float y, in
     return r;
 }
 
-// Left half red, right half blue (20x10 pixels, 2x1 units), so a wrong flip or turn shows.
-std::shared_ptr<Sprite> HalvesPicture() {
-    platform::RgbaImage pic;
-    pic.width = 20;
-    pic.height = 10;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) {
-            std::uint8_t px[4] = {std::uint8_t(x < 10 ? 255 : 0), 0, std::uint8_t(x < 10 ? 0 : 255), 255};
-            pic.pixels.insert(pic.pixels.end(), px, px + 4);
-        }
-    return Sprite::FromPixels(pic, 10);
-}
-
 struct BatchCase {
     const char* name;
     std::function<void()> build;
@@ -118,7 +105,7 @@ const BatchCase kCases[] = {
      3, 2},
     {"FlippedPicturesBatchToo",
      [] {
-         auto a = HalvesPicture();
+         auto a = rendertest::HalvesPicture();
          Put(a, -5, 0);
          Put(a, 0, 0)->flipX = true;
          Put(a, 5, 0)->flipY = true;
@@ -127,7 +114,7 @@ const BatchCase kCases[] = {
     {"TurnedPicturesBatchToo",
      [] {
          // Each 54x27 pixels here: at most its outline may round the other way.
-         auto a = HalvesPicture();
+         auto a = rendertest::HalvesPicture();
          Put(a, -3, 0)->transform().SetEulerAngles({0, 0, 30});
          Put(a, 3, 0)->transform().SetEulerAngles({0, 0, -90});
      },

@@ -29,6 +29,19 @@ inline std::shared_ptr<engine::render::Sprite> SolidSprite(int pixels = 10, floa
     return engine::render::Sprite::FromPixels(std::move(img), ppu);
 }
 
+// Left half red, right half blue (20x10 pixels, 2x1 units), so a wrong flip or turn shows.
+inline std::shared_ptr<engine::render::Sprite> HalvesPicture() {
+    engine::platform::RgbaImage pic;
+    pic.width = 20;
+    pic.height = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t px[4] = {std::uint8_t(x < 10 ? 255 : 0), 0, std::uint8_t(x < 10 ? 0 : 255), 255};
+            pic.pixels.insert(pic.pixels.end(), px, px + 4);
+        }
+    return engine::render::Sprite::FromPixels(std::move(pic), 10);
+}
+
 inline engine::render::Camera* MakeCamera(const char* name = "Main Camera", float size = 5) {
     auto* go = engine::GameObject::Create(name);
     go->set_tag("MainCamera");

@@ -68,16 +68,8 @@ TEST_F(ScreenshotTest, SpritesLandWhereTheCameraSaysAndOverlapsFollowSorting) {
 TEST_F(ScreenshotTest, ScaleFlipTintAndDepthSorting) {
     rendertest::MakeCamera();
     // Left half red, right half blue picture; flipped it shows blue on the left.
-    platform::RgbaImage pic;
-    pic.width = 20;
-    pic.height = 10;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) {
-            std::uint8_t px[4] = {std::uint8_t(x < 10 ? 255 : 0), 0, std::uint8_t(x < 10 ? 0 : 255), 255};
-            pic.pixels.insert(pic.pixels.end(), px, px + 4);
-        }
     auto* r = rendertest::MakeSprite("pic", {0, 0, 0}, Color::white());
-    r->sprite = Sprite::FromPixels(pic, 10);
+    r->sprite = rendertest::HalvesPicture();
     r->flipX = true;
     r->transform().SetLocalScale({2, 1, 1});   // 4 x 1 units
     // Farther (higher z) draws first, so the near white sprite covers it.
