@@ -6,6 +6,14 @@
 //                         later start (the same folder again)
 //   ExecToFirstFrameWindow the same in a window on an Xvfb display of its own (skipped without
 //                         Xvfb); software GL, so creating the renderer is most of it
+//   ExecToPresent         exec until the game reports its first frame done (headless) through
+//                         the start-up marks socket, the process left to finish on its own; the
+//                         counters give its CPU time by then (cpu_ms), exec to the App
+//                         (app_ms) and exec to exit (exit_ms)
+//   ExecToPresentWindow   the same in a window on Xvfb, until the first frame is presented:
+//                         exec until the window is asked for (before_window_ms), SDL's window and
+//                         renderer (sdl_window_ms), the first scene and frame after them
+//                         (scene_frame_ms), and the game's own share: the whole less SDL's part
 //   RendererCreation      SDL's window plus renderer alone, in this process: the platform's share
 //   WindowAppFirstFrame   in this process: the app's construction (window and renderer included),
 //                         its first scene and first frame
@@ -22,12 +30,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -112,6 +122,107 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& args, 
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 
+struct MarkedRun {
+    std::map<std::string, double> atMs;    // wall time from the spawn to each mark
+    std::map<std::string, double> cpuMs;   // the game's CPU time at each mark
+    double exitMs = 0;
+    int status = -1;
+};
+
+// Runs the game with the start-up marks socket as its descriptor 3 and reads the marks as
+// they come, then waits for the process to end.
+MarkedRun SpawnMarked(const std::vector<std::string>& args) {
+    MarkedRun run;
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return run;
+    std::vector<std::string> strings{kGame.string()};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("ENGINE_STARTUP_MARKS=", 0) != 0) env.emplace_back(*e);
+    env.emplace_back("ENGINE_STARTUP_MARKS=3");
+    std::vector<char*> argv, envp;
+    for (auto& a : strings) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(sv[1]);
+    if (spawned == 0) {
+        std::string pending;
+        char buffer[256];
+        for (;;) {
+            const ssize_t n = ::read(sv[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            const double at = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+                const std::string line = pending.substr(0, nl);
+                const std::size_t space = line.find(' ');
+                if (space == std::string::npos) continue;
+                const std::string name = line.substr(0, space);
+                run.atMs[name] = at;
+                run.cpuMs[name] = std::atof(line.c_str() + space + 1) / 1e3;
+            }
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        run.status = status;
+    }
+    ::close(sv[0]);
+    return run;
+}
+
+// Times exec to the first frame by its mark; the counters are means over the iterations.
+void TimeMarked(benchmark::State& state, const std::vector<std::string>& args, bool freshData, bool window) {
+    std::map<std::string, double> sums;
+    for (auto _ : state) {
+        if (freshData) {
+            state.PauseTiming();
+            fs::remove_all(kData / "fresh");
+            state.ResumeTiming();
+        }
+        MarkedRun run = SpawnMarked(args);
+        if (run.status != 0 || !run.atMs.count("frame") || !run.atMs.count("app") ||
+            (window && !run.atMs.count("window"))) {
+            state.SkipWithError("the game failed or sent no marks");
+            return;
+        }
+        const double frame = run.atMs["frame"];
+        state.SetIterationTime(frame / 1e3);
+        sums["cpu_ms"] += run.cpuMs["frame"];
+        sums["app_ms"] += run.atMs["app"];
+        sums["exit_ms"] += run.exitMs;
+        if (window) {
+            const double sdl = run.atMs["window"] - run.atMs["window-begin"];
+            sums["before_window_ms"] += run.atMs["window-begin"];
+            sums["sdl_window_ms"] += sdl;
+            sums["scene_frame_ms"] += frame - run.atMs["window"];
+            sums["game_share_ms"] += frame - sdl;
+        }
+    }
+    for (const auto& [name, sum] : sums) state.counters[name] = sum / static_cast<double>(state.iterations());
+}
+
+void BM_ExecToPresent_FirstStart(benchmark::State& state) {
+    TimeMarked(state, {"--headless", "--frames", "1", "--data-dir", (kData / "fresh").string()}, true, false);
+}
+
+void BM_ExecToPresent_LaterStart(benchmark::State& state) {
+    const std::string dir = (kData / "kept").string();
+    Spawn({"--headless", "--frames", "1", "--data-dir", dir});
+    TimeMarked(state, {"--headless", "--frames", "1", "--data-dir", dir}, false, false);
+}
+
 void BM_ExecToMain(benchmark::State& state) { TimeProcess(state, {"--frames", "-1"}, false, false); }
 
 void BM_ExecToFirstFrame_FirstStart(benchmark::State& state) {
@@ -145,6 +256,18 @@ void BM_ExecToFirstFrameWindow(benchmark::State& state) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     Spawn({"--frames", "1", "--data-dir", dir});
     TimeProcess(state, {"--frames", "1", "--data-dir", dir}, false, true);
+}
+
+void BM_ExecToPresentWindow(benchmark::State& state) {
+    if (!Display()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    const std::string dir = (kData / "window").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    Spawn({"--frames", "1", "--data-dir", dir});
+    TimeMarked(state, {"--frames", "1", "--data-dir", dir}, false, true);
 }
 
 void Prepare() {
@@ -255,6 +378,12 @@ const int registered = [] {
     benchmark::RegisterBenchmark("ExecToFirstFrame/LaterStart", BM_ExecToFirstFrame_LaterStart)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("ExecToFirstFrameWindow", BM_ExecToFirstFrameWindow)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("ExecToPresent/FirstStart", BM_ExecToPresent_FirstStart)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("ExecToPresent/LaterStart", BM_ExecToPresent_LaterStart)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("ExecToPresentWindow", BM_ExecToPresentWindow)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("RendererCreation", BM_RendererCreation)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

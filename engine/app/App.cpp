@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/app/StartupMarks.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/ZipLibrary.h"
 #include "engine/audio/AudioDevice.h"
@@ -81,6 +83,8 @@ std::optional<AppConfig> ParseArgs(int argc, char** argv, AppConfig c) {
 
 App::App(AppConfig config) : config_(std::move(config)) {
     g_app = this;
+    StartupMarks::Open();
+    StartupMarks::Mark("app");
     MainThread::MarkCurrentAsMain();
     Paths::SetAppName(config_.appName);
     Paths::SetAssetsDir(config_.assetsDir.empty() ? ExecutableDir() / "assets" : fs::path(config_.assetsDir));
@@ -94,6 +98,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     world_->time().fixedDeltaTime = ProjectSettings::Get().fixedTimestep;
 
     if (!config_.headless) {
+        StartupMarks::Mark("window-begin");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("No display could be opened (") + SDL_GetError() + "); running headless.");
             config_.headless = true;
@@ -110,6 +115,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
                 config_.headless = true;
             }
         }
+        StartupMarks::Mark("window");
     }
     world_->SetRenderingEnabled(!config_.headless);
     audio::AudioDevice::UseNullOutput(config_.headless);
@@ -200,6 +206,10 @@ void App::Step() {
     platform::Platform::Tick(dt);
     world_->Step(dt);
     if (!config_.headless) SDL_RenderPresent(renderer_);
+    if (frames_ == 0) {
+        StartupMarks::Mark("frame");
+        StartupMarks::Close();
+    }
     ++frames_;
 }
 
