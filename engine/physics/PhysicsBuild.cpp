@@ -15,7 +15,8 @@ namespace engine::physics {
 using detail::FromB2;
 using detail::ToB2;
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), world(ToB2(ProjectSettings::Get().gravity)) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& o)
+    : owner(o), home(World::Current()), world(ToB2(ProjectSettings::Get().gravity)) {
     const ProjectSettings& s = ProjectSettings::Get();
     collides = s.collides;
     owner.queriesHitTriggers = s.queriesHitTriggers;
@@ -91,6 +92,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody2D& rb) {
     rb.body_ = world.CreateBody(&def);
     rb.lastPosition_ = {p.x, p.y};
     rb.lastAngle_ = angle;
+    rb.poseKnown_ = false;
     owner.ApplyMass(rb);
 }
 
@@ -130,8 +132,8 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
     Transform& t = c.transform();
     Vector3 scale = t.lossyScale();
     c.builtScale_ = scale;
-    if (c.listIndex_ >= 0 && static_cast<size_t>(c.listIndex_) < colliderPoses.size())
-        colliderPoses[static_cast<size_t>(c.listIndex_)].syncedAt = 0;
+    PoseWatch* watch = WatchOf(c);
+    if (watch) watch->syncedAt = 0;
     Frame frame;
     frame.scale = {scale.x, scale.y};
     b2Body* body = nullptr;
@@ -160,6 +162,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = c.ownBody_;
     }
     c.attached_ = rb;
+    if (watch) watch->onOwnBody = rb && &rb->gameObject() == &c.gameObject();
     // New shapes meet what lies around them: to the pass they are shapes that moved.
     manualDirty = true;
     manualMoved.push_back(body);
@@ -217,6 +220,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
 }
 
 void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
+    SettleContacts();
     if (c.ownBody_) {
         ForgetMoved(c.ownBody_);
         world.DestroyBody(c.ownBody_);
@@ -229,6 +233,13 @@ void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
     manualDirty = true;
     if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
     c.attached_ = nullptr;
+    if (PoseWatch* watch = WatchOf(c)) watch->onOwnBody = false;
+}
+
+PhysicsWorld::Impl::PoseWatch* PhysicsWorld::Impl::WatchOf(const Collider2D& c) {
+    const int i = c.listIndex_;
+    if (i < 0 || static_cast<size_t>(i) >= colliderPoses.size() || colliders[static_cast<size_t>(i)] != &c) return nullptr;
+    return &colliderPoses[static_cast<size_t>(i)];
 }
 
 namespace {
@@ -238,11 +249,34 @@ float AngleOf(const Transform& t) { return t.parent() ? t.eulerAngles().z : t.lo
 Vector3 ScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
 } // namespace
 
+namespace {
+// Whether a Rigidbody2D other than `self` sits on the transform or above it.
+bool BodyOnChain(const Transform* t, const Rigidbody2D* self) {
+    for (; t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (const auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && rb != self) return true;
+    return false;
+}
+bool Known(Vector2 p, float angle) { return p.x == p.x && p.y == p.y && angle == angle; }  // no NaN
+} // namespace
+
+void PhysicsWorld::Impl::LearnPlaces() {
+    for (size_t i = 0; i < colliders.size(); ++i)
+        colliderPoses[i].mayMove = BodyOnChain(colliderPoses[i].transform, nullptr);
+    for (Rigidbody2D* rb : bodies) rb->nested_ = BodyOnChain(&rb->transform(), rb);
+    placesVersion = home.hierarchyVersion();
+    placesKnown = true;
+}
+
 void PhysicsWorld::Impl::SyncBeforeStep() {
+    // Nothing but the last write-back set a transform since the last pass: only what it moved
+    // can differ, and of that only bodies under other bodies and shapes not riding their own
+    // object's body need a look (the write-back keeps its bodies' poses).
+    const bool onlyWritten = writtenEpoch != 0 && Transform::Epoch() == writtenEpoch;
+    if (onlyWritten && (!placesKnown || placesVersion != home.hierarchyVersion())) LearnPlaces();
     // A transform moved by code since the physics last wrote it teleports its body.
     for (Rigidbody2D* rb : bodies) {
         if (!rb->body_) continue;
-        Transform& t = rb->transform();
         if (rb->moveTargetSet_) {
             rb->moveTargetSet_ = false;
             rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
@@ -250,18 +284,25 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             if (rb->type_ != RigidbodyType2D::Dynamic) manualDirty = true;
             continue;
         }
+        if (onlyWritten && rb->poseKnown_ && !rb->nested_) continue;
+        Transform& t = rb->transform();
         Vector3 p = PositionOf(t);
         float angle = AngleOf(t);
-        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) continue;
+        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) {
+            rb->poseKnown_ = true;
+            continue;
+        }
         rb->body_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
         rb->body_->SetAwake(true);
         if (rb->type_ != RigidbodyType2D::Dynamic) manualDirty = true;
         rb->lastPosition_ = {p.x, p.y};
         rb->lastAngle_ = angle;
+        rb->poseKnown_ = Known(rb->lastPosition_, angle);
     }
     const std::uint64_t epoch = Transform::Epoch();
     for (size_t i = 0; i < colliders.size(); ++i) {
         PoseWatch& watch = colliderPoses[i];
+        if (onlyWritten && (!watch.mayMove || watch.onOwnBody)) continue;
         // Nothing on its chain was set since the last look: the pose is as it was then.
         if (!watch.transform->ChangedSince(watch.syncedAt)) continue;
         Collider2D* c = colliders[i];
@@ -294,10 +335,12 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         c->lastPosition_ = {p.x, p.y};
         c->lastAngle_ = angle;
     }
+    syncedEpoch = Transform::Epoch();
     Flush();  // shapes whose scale changed
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+    const bool clean = syncedEpoch != 0 && Transform::Epoch() == syncedEpoch;
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
@@ -314,7 +357,9 @@ void PhysicsWorld::Impl::WriteBack() {
         Vector3 np = PositionOf(t);
         rb->lastPosition_ = {np.x, np.y};
         rb->lastAngle_ = AngleOf(t);
+        rb->poseKnown_ = Known(rb->lastPosition_, rb->lastAngle_);
     }
+    writtenEpoch = clean ? Transform::Epoch() : 0;
 }
 
 namespace {
@@ -329,6 +374,7 @@ void PhysicsWorld::SetStepTiming(bool on) {
 std::int64_t PhysicsWorld::Box2DStepNanoseconds() { return g_box2dNanoseconds; }
 
 void PhysicsWorld::Impl::Step(float dt) {
+    SettleContacts();  // a step started from a callback
     Flush();
     SyncBeforeStep();
     ++stepCount;

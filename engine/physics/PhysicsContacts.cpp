@@ -321,28 +321,31 @@ void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
     // Nothing to tell: the contact points are not even gathered.
     const unsigned hook = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
     if (!listens(*a, hook) && !listens(*b, hook)) return;
-    // The second side's contact points are the first side's with the normals turned.
-    if (collisionDepth + 2 > collisions.size()) {
-        collisions.push_back(std::make_unique<Collision2D>());
-        collisions.push_back(std::make_unique<Collision2D>());
-    }
-    Collision2D& colA = *collisions[collisionDepth];
-    Collision2D& colB = *collisions[collisionDepth + 1];
-    collisionDepth += 2;
+    if (deliveryDepth + 1 > deliveries.size()) deliveries.push_back(std::make_unique<Delivery>());
+    Delivery& d = *deliveries[deliveryDepth];
+    ++deliveryDepth;
     if (!r.trigger) {
-        FillCollision(colA, *a, *b, r.contacts, kind != Kind::Exit, nullptr);
-        FillCollision(colB, *b, *a, r.contacts, kind != Kind::Exit, &colA);
+        // The points are worked out only if a callback reads them; the second side's are the
+        // first side's with the normals turned.
+        const bool withPoints = kind != Kind::Exit;
+        d.pointsA.contacts = &r.contacts;
+        d.pointsA.self = a;
+        d.pointsB.of = &d.a.contacts;
+        FillCollision(d.a, *a, *b, withPoints ? &d.pointsA : nullptr);
+        FillCollision(d.b, *b, *a, withPoints ? &d.pointsB : nullptr);
     }
-    DeliverSide(r, kind, *a, *b, colA);
+    DeliverSide(r, kind, *a, *b, d.a);
     a = r.a.get();
     b = r.b.get();
-    if (a && b) DeliverSide(r, kind, *b, *a, colB);
-    collisionDepth -= 2;
+    if (a && b) DeliverSide(r, kind, *b, *a, d.b);
+    // Nothing read them: no one can now.
+    d.a.contacts.Reset(nullptr);
+    d.b.contacts.Reset(nullptr);
+    --deliveryDepth;
 }
 
 void PhysicsWorld::Impl::FillCollision(Collision2D& col, Collider2D& self, Collider2D& other,
-                                       const std::vector<b2Contact*>& contacts, bool withPoints,
-                                       const Collision2D* mirror) {
+                                       const ContactPoints::Source* points) {
     col.collider = &other;
     col.otherCollider = &self;
     col.rigidbody = other.attached_;
@@ -352,22 +355,32 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& col, Collider2D& self, Colli
     Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
     Vector2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vector2{};
     col.relativeVelocity = vo - vs;
-    col.contacts.clear();
-    if (!withPoints) return;
-    if (mirror) {
-        for (const ContactPoint2D& p : mirror->contacts) col.contacts.push_back({p.point, -p.normal, p.separation});
-        return;
-    }
-    for (b2Contact* c : contacts) {
+    col.contacts.Reset(points);
+}
+
+void PhysicsWorld::Impl::PointsOfContacts::Fill(std::vector<ContactPoint2D>& out) const {
+    for (b2Contact* c : *contacts) {
         if (!c->IsTouching()) continue;
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         // Box2D's normal points from fixture A to B; ours points towards the receiver.
-        bool selfIsA = ColliderOf(c->GetFixtureA()) == &self;
+        bool selfIsA = ColliderOf(c->GetFixtureA()) == self;
         Vector2 n = FromB2(wm.normal);
         if (selfIsA) n = -n;
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-            col.contacts.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+            out.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+    }
+}
+
+void PhysicsWorld::Impl::PointsMirrored::Fill(std::vector<ContactPoint2D>& out) const {
+    for (const ContactPoint2D& p : *of) out.push_back({p.point, -p.normal, p.separation});
+}
+
+void PhysicsWorld::Impl::SettleContacts() {
+    for (size_t i = 0; i < deliveryDepth; ++i) {
+        Delivery& d = *deliveries[i];
+        if (d.a.contacts.Unsettled()) d.a.contacts.Settle();
+        if (d.b.contacts.Unsettled()) d.b.contacts.Settle();
     }
 }
 

@@ -40,6 +40,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
     }
+    impl_->SettleContacts();
     // Box2D re-tests flagged contacts at its next step; so does our own overlap pass.
     impl_->manualDirty = impl_->manualFull = true;
     for (Collider2D* c : impl_->colliders) {
@@ -99,6 +100,7 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::TriggerChanged(Collider2D& c) {
+    impl_->SettleContacts();
     for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger_);
     impl_->manualDirty = impl_->manualFull = true;
 }
@@ -122,6 +124,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
         rb.pending_ = false;
     }
     if (!rb.body_) return;
+    impl_->SettleContacts();
     // Its colliders end their contacts; those that stay enabled come back as static shapes.
     std::vector<Collider2D*> attached;
     for (Collider2D* c : impl_->colliders)
@@ -142,6 +145,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
     if (!rb.body_) return;
+    impl_->SettleContacts();
     impl_->quiet = true;  // contacts that go on touching carry on without exit and enter
     rb.body_->SetType(detail::TypeOf(rb.type_));
     impl_->quiet = false;
@@ -151,6 +155,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
 
 void PhysicsWorld::BodySimulatedChanged(Rigidbody2D& rb) {
     if (!rb.body_) return;
+    impl_->SettleContacts();
     rb.body_->SetEnabled(rb.simulated_);
     impl_->manualDirty = impl_->manualFull = true;
     impl_->FlushImmediate();

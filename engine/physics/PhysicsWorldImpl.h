@@ -60,6 +60,32 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Kind kind;
         std::uint64_t serial;
     };
+    // A record's touching Box2D contacts, as the receiver `self` sees them.
+    struct PointsOfContacts final : ContactPoints::Source {
+        const std::vector<b2Contact*>* contacts = nullptr;
+        const Collider2D* self = nullptr;
+        void Fill(std::vector<ContactPoint2D>& out) const override;
+    };
+    // The other side's points with the normals turned.
+    struct PointsMirrored final : ContactPoints::Source {
+        const ContactPoints* of = nullptr;
+        void Fill(std::vector<ContactPoint2D>& out) const override;
+    };
+    // What one delivery hands to the two sides; one per nesting depth.
+    struct Delivery {
+        Collision2D a, b;
+        PointsOfContacts pointsA;
+        PointsMirrored pointsB;
+    };
+
+    // Beside each registered collider (same index): its transform and Transform::Epoch() when
+    // its pose was last compared, packed so the pass before a step reads little memory.
+    struct PoseWatch {
+        const Transform* transform;
+        std::uint64_t syncedAt;
+        bool mayMove = true;     // a body on the collider's object or above it
+        bool onOwnBody = false;  // built onto a body of its own object: moves with it
+    };
 
     explicit Impl(PhysicsWorld& o);
     ~Impl() override;
@@ -90,6 +116,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void DestroyFixtures(Collider2D& c);
     Rigidbody2D* FindBody(const Collider2D& c) const;
     void SyncBeforeStep();
+    // Which colliders and bodies a write-back can move, for the current hierarchy.
+    void LearnPlaces();
+    PoseWatch* WatchOf(const Collider2D& c);
     void WriteBack();
     void Step(float dt);
 
@@ -114,8 +143,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void Dispatch();
     void Deliver(Record& r, Kind kind);
     void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other, const Collision2D& col);
-    static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other,
-                              const std::vector<b2Contact*>& contacts, bool withPoints, const Collision2D* mirror);
+    static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const ContactPoints::Source* points);
+    // Works out the contact points not yet read by the deliveries under way, before Box2D's
+    // contacts or bodies change.
+    void SettleContacts();
     bool Asleep(const Record& r) const;
     void EraseLive(Record& r);
 
@@ -126,16 +157,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> PointQuery(Vector2 p, std::uint32_t mask, bool all, std::vector<Collider2D*>* excluded);
 
     PhysicsWorld& owner;
+    World& home;  // the World whose objects these are
     b2World world;
     std::array<std::uint32_t, 32> collides{};
     std::vector<Collider2D*> colliders;  // registered (built or pending)
-    // Beside each registered collider (same index): its transform and Transform::Epoch() when
-    // its pose was last compared, packed so the pass before a step reads little memory.
-    struct PoseWatch {
-        const Transform* transform;
-        std::uint64_t syncedAt;
-    };
     std::vector<PoseWatch> colliderPoses;
+    // Transform::Epoch() after the last pass before a step, and after the write-back that
+    // followed it when nothing else set a transform in between (else 0). While the epoch is
+    // still the latter, only the write-back moved anything since that pass.
+    std::uint64_t syncedEpoch = 0, writtenEpoch = 0;
+    // The hierarchy version of the World when LearnPlaces last ran.
+    std::uint64_t placesVersion = 0;
+    bool placesKnown = false;
     std::vector<Rigidbody2D*> bodies;    // registered (built or pending)
     std::vector<Collider2D*> pendingColliders;
     std::vector<Rigidbody2D*> pendingBodies;
@@ -153,8 +186,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool manualFull = true;   // ... other than by moving: every pair is looked at again
     std::vector<const b2Body*> manualMoved;  // bodies with shapes built or moved by code
     std::vector<Ref<Component>> targets;                 // delivery scratch (a stack)
-    std::vector<std::unique_ptr<Collision2D>> collisions;  // one per nesting depth
-    size_t collisionDepth = 0;
+    std::vector<std::unique_ptr<Delivery>> deliveries;  // one per nesting depth
+    size_t deliveryDepth = 0;
 };
 
 } // namespace engine::physics

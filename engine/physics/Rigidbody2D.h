@@ -80,6 +80,10 @@ private:
     Vector2 passPosition_;
     float passAngle_ = 0;
     bool passKnown_ = false;
+    // lastPosition_ and lastAngle_ are the transform's pose as it was last read or written.
+    bool poseKnown_ = false;
+    // Another body on this object or above it: its write-back moves this one's transform.
+    bool nested_ = true;
 };
 
 } // namespace engine::physics
