@@ -1,6 +1,7 @@
 #include "gameplay/progress/LevelManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameManagerStatics.h"
 #include "gameplay/progress/DataManager.h"
@@ -30,7 +31,15 @@ void LevelManager::RestartLevel() { StartLevel(); }
 
 void LevelManager::StartNextStage() { engine::scene::SceneManager::LoadScene("Transition"); }
 
-void LevelManager::EndTransition() { engine::scene::SceneManager::LoadScene(_gameLevel.Scene); }
+void LevelManager::EndTransition() {
+    // A level scene that cannot be opened would leave the player on the transition's blank
+    // screen with nothing to tap: the level select is shown instead.
+    engine::World::Current().AtEndOfFrame([scene = _gameLevel.Scene] {
+        if (engine::scene::SceneManager::LoadSceneNow(scene)) return;
+        engine::Log::Error("The level " + scene + " could not be opened; back to the level select");
+        engine::scene::SceneManager::LoadSceneNow("LevelSelect");
+    });
+}
 
 void LevelManager::EndStage(std::int32_t coinsCollected, std::int32_t coinsRegistered,
                             std::int32_t bonusItemsCollected) {

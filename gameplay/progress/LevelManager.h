@@ -29,7 +29,8 @@ public:
     void StartLevel();
     void RestartLevel();
     void StartNextStage();
-    // Called by the transition screen once its fades have run: loads the level's scene.
+    // Called by the transition screen once its fades have run: loads the level's scene at the
+    // end of the frame, or the level select when that scene cannot be opened.
     void EndTransition();
     // Adds the stage's counts; amulets count for the level's own hero.
     void EndStage(std::int32_t coinsCollected, std::int32_t coinsRegistered, std::int32_t bonusItemsCollected);

@@ -142,7 +142,7 @@ void JourneyTest::Boot() {
     config.title = "Brackenfold";
     config.appName = "brackenfold";
     config.firstScene = "Splash";
-    config.assetsDir = GAME_ASSETS_DIR;
+    config.assetsDir = assetsDir;
     config.dataDir = (dir / "data").string();
     config.headless = true;
     app = std::make_unique<engine::app::App>(config);

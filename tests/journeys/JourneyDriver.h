@@ -94,6 +94,8 @@ protected:
     // The machine's network as the app sees it (online at the start).
     engine::platform::FixedReachability* network = nullptr;
     std::filesystem::path dir;
+    // The shipped files the app boots from (a journey may point it at a damaged copy).
+    std::string assetsDir = GAME_ASSETS_DIR;
     std::unique_ptr<engine::app::App> app;
     std::unique_ptr<engine::LogCapture> log;
 };
