@@ -54,6 +54,7 @@ std::shared_ptr<Sprite> Picture(int size, std::uint8_t r, std::uint8_t g, std::u
 struct Scene {
     World world;
     std::vector<TextMesh*> labels;
+    std::vector<SpriteRenderer*> sprites;  // in the order made
 };
 
 void Build(Scene& scene, int sprites, int labels, int px) {
@@ -71,6 +72,7 @@ void Build(Scene& scene, int sprites, int labels, int px) {
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = pics[i % 3];
         r->sortingOrder = i % 7;
+        scene.sprites.push_back(r);
     }
     for (int i = 0; i < labels; ++i) {
         auto* go = GameObject::Create("t");
@@ -107,7 +109,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
     Build(scene, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     Target target;
     {
-        RenderDevice device(target.sw);
+        RenderDevice device(target.sw, RenderDevice::Batching::Auto, target.surface);
         for (auto _ : state) Frame(scene, target.sw, device);
     }
 }
@@ -121,7 +123,7 @@ void BM_Labels(benchmark::State& state) {
     const bool changing = state.range(0) != 0;
     std::int64_t frame = 0;
     {
-        RenderDevice device(target.sw);
+        RenderDevice device(target.sw, RenderDevice::Batching::Auto, target.surface);
         for (auto _ : state) {
             if (changing) {
                 ++frame;
@@ -166,7 +168,7 @@ void BM_LabelsVersusBlit(benchmark::State& state) {
     std::vector<double> ratios;
     double engineSeconds = 0, sdlSeconds = 0;
     {
-        RenderDevice device(target.sw);
+        RenderDevice device(target.sw, RenderDevice::Batching::Auto, target.surface);
         Frame(scene, target.sw, device);  // textures made
         std::int64_t round = 0;
         for (auto _ : state) {
@@ -201,44 +203,71 @@ void BM_LabelsVersusBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsVersusBlit)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// SDL's own drawing of the engine's sprites: the same three pictures (in the target's
+// format, blending) at the same whole-pixel rectangles, in the order the engine draws them
+// (by sorting order), onto a surface the caller gives.
 struct Floor {
-    int px;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* src;
-    std::vector<SDL_Rect> at;
-    explicit Floor(int size) : px(size), src(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
-        auto pic = Picture(px, 230, 80, 60);
-        SDL_ConvertPixels(px, px, SDL_PIXELFORMAT_RGBA32, pic->image->pixels().pixels.data(), px * 4,
-                          SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-        Random::InitState(7);
-        for (int i = 0; i < 2000; ++i)
-            at.push_back({int(Random::Range(0.f, 1920.f)) - px / 2, int(Random::Range(0.f, 1080.f)) - px / 2, px, px});
+    std::vector<SDL_Surface*> pictures;
+    std::vector<std::pair<int, SDL_Rect>> draws;  // picture, rectangle
+    Floor(Scene& scene, int px) {
+        const Camera* camera = Camera::main();
+        std::vector<std::pair<const SpriteRenderer*, int>> sprites;
+        for (const SpriteRenderer* r : scene.sprites) {
+            const SpriteImage* image = r->sprite->image.get();
+            int index = -1;
+            for (size_t i = 0; i < pictures.size(); ++i)
+                if (pictureOf[i] == image) index = int(i);
+            if (index < 0) {
+                const auto& rgba = image->pixels();
+                SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, rgba.width, rgba.height, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_ConvertPixels(rgba.width, rgba.height, SDL_PIXELFORMAT_RGBA32, rgba.pixels.data(), rgba.width * 4,
+                                  SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch);
+                SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+                index = int(pictures.size());
+                pictures.push_back(argb);
+                pictureOf.push_back(image);
+            }
+            sprites.emplace_back(r, index);
+        }
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+        for (const auto& [r, index] : sprites) {
+            const Vector2 p = camera->WorldToDrawPoint(r->transform().position());
+            draws.push_back({index, {int(std::lround(p.x - float(px) / 2)), int(std::lround(p.y - float(px) / 2)), px, px}});
+        }
     }
     ~Floor() {
-        SDL_FreeSurface(src);
-        SDL_FreeSurface(target);
+        for (SDL_Surface* p : pictures) SDL_FreeSurface(p);
     }
-    void Blit(bool clear = false) {
-        if (clear) SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 0, 0, 0, 255));
-        for (SDL_Rect r : at) SDL_BlitSurface(src, nullptr, target, &r);
+    // clear: SDL_FillRect of the whole target in the camera's background first, as a frame must.
+    void Blit(SDL_Surface* target, bool clear, Color background) {
+        if (clear)
+            SDL_FillRect(target, nullptr,
+                         SDL_MapRGBA(target->format, Uint8(std::lround(background.r * 255)), Uint8(std::lround(background.g * 255)),
+                                     Uint8(std::lround(background.b * 255)), 255));
+        for (auto [index, rect] : draws) SDL_BlitSurface(pictures[size_t(index)], nullptr, target, &rect);
     }
+
+private:
+    std::vector<const SpriteImage*> pictureOf;
 };
 
-// Arguments: sprite size. The engine draws the 2,000 sprites (no labels).
+// Arguments: sprite size. The engine draws the 2,000 sprites (no labels); SDL draws the same
+// sprites onto the same target surface, without a clear (bare blits) and after one
+// (SDL's own frame).
 void BM_FrameVersusBlit(benchmark::State& state) {
     Log::SetEcho(false);
     const int px = static_cast<int>(state.range(0));
     Scene scene;
     Build(scene, 2000, 0, px);
     Target target;
-    // Each floor on a target of its own, as warm or cold as the engine's between turns.
-    Floor floor(px), clearedFloor(px);
+    Floor floor(scene, px);
+    const Color background = Camera::main()->backgroundColor;
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios, frameRatios;
     double engineSeconds = 0, sdlSeconds = 0, sdlFrameSeconds = 0;
     {
-        RenderDevice device(target.sw);
+        RenderDevice device(target.sw, RenderDevice::Batching::Auto, target.surface);
         Frame(scene, target.sw, device);  // textures made
         std::int64_t round = 0;
         for (auto _ : state) {
@@ -248,8 +277,7 @@ void BM_FrameVersusBlit(benchmark::State& state) {
                 const int which = int((round + slot) % 3);
                 auto t0 = Clock::now();
                 if (which == 0) Frame(scene, target.sw, device);
-                else if (which == 1) floor.Blit();
-                else clearedFloor.Blit(true);
+                else floor.Blit(target.surface, which == 2, background);
                 took[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             }
             ++round;

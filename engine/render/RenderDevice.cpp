@@ -14,7 +14,12 @@
 namespace engine::render {
 namespace {
 
-Uint8 Byte(float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.f)); }
+// Rounds as std::lround, without the library call (four a picture): in double, adding the
+// half is exact for any float.
+Uint8 Byte(float f) {
+    const float m = Mathf::Clamp01(f) * 255.f;
+    return m >= 0 ? static_cast<Uint8>(int(double(m) + 0.5)) : static_cast<Uint8>(std::lround(m));
+}
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 // Halves away from zero, as std::lround, without the library call (four a picture). In
 // double, adding the half is exact for any float.
@@ -32,6 +37,43 @@ void Modulate(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
+std::uint32_t Pack(Color c) {
+    return std::uint32_t(Byte(c.r)) << 24 | std::uint32_t(Byte(c.g)) << 16 | std::uint32_t(Byte(c.b)) << 8 | Byte(c.a);
+}
+
+void SetSurfaceMods(SDL_Surface* s, std::uint32_t mod, int blend) {
+    SDL_SetSurfaceColorMod(s, Uint8(mod >> 24), Uint8(mod >> 16), Uint8(mod >> 8));
+    SDL_SetSurfaceAlphaMod(s, Uint8(mod));
+    SDL_SetSurfaceBlendMode(s, static_cast<SDL_BlendMode>(blend));
+}
+
+// A static ARGB8888 texture holding the surface's pixels, blending; null on failure.
+SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (smooth) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// Sets `count` 32-bit pixels with ordinary (cached) stores. On x86 the string store is the
+// fastest such fill by far: whole cache lines are written without being read first.
+void Fill32(void* pixels, std::size_t count, Uint32 value) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("rep stosl" : "+D"(pixels), "+c"(count) : "a"(value) : "memory");
+#else
+    auto* p = static_cast<Uint32*>(pixels);
+    std::fill(p, p + count, value);
+#endif
+}
+
+// Scaled copies keep the nearest pixel unless the renderer was told otherwise.
+bool NearestScaling() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    return !hint || std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "nearest") == 0;
+}
+
 constexpr std::int64_t kUnusedFrames = 600;
 
 template <class T>
@@ -46,17 +88,85 @@ bool HasColourTags(const TextSpec& t) { return t.richText && t.text.find("<color
 
 } // namespace
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer, Batching batching) : renderer_(renderer) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer, Batching batching, SDL_Surface* target) : renderer_(renderer) {
     SDL_RendererInfo info{};
     // Scaled pictures are filtered on graphics hardware; the software renderer keeps the
     // nearest pixel, its fast path.
-    smooth_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    smooth_ = !software;
     batching_ = batching == Batching::On || (batching == Batching::Auto && smooth_);
+    if (target && software && !batching_ && target->format->BytesPerPixel == 4 && NearestScaling()) target_ = target;
 }
 
 RenderDevice::~RenderDevice() {
-    for (auto& [id, e] : images_) SDL_DestroyTexture(e.texture);
-    for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+    for (auto& [id, e] : images_) {
+        SDL_DestroyTexture(e.texture);
+        SDL_FreeSurface(e.surface);
+    }
+    for (auto& e : textLru_) {
+        SDL_DestroyTexture(e.texture);
+        SDL_FreeSurface(e.surface);
+    }
+}
+
+bool RenderDevice::CanDrawDirect() const {
+    if (!target_ || SDL_GetRenderTarget(renderer_)) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != target_->w || h != target_->h) return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    return sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h;
+}
+
+void RenderDevice::BeforeDirect() {
+    if (queued_) {
+        SDL_RenderFlush(renderer_);
+        queued_ = false;
+        targetClipSet_ = false;  // the renderer sets the surface's clip as it draws
+    }
+    if (!targetClipSet_) {
+        const SDL_Rect r{clip_[0], clip_[1], clip_[2], clip_[3]};
+        SDL_SetClipRect(target_, clipOn_ ? &r : nullptr);
+        targetClipSet_ = true;
+    }
+}
+
+void RenderDevice::Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulation, int blend, const SDL_Rect* src,
+                        SDL_Rect dst) {
+    // As the renderer's copy: the source limited to the picture, nothing drawn for an empty
+    // destination or one wholly off the screen.
+    const SDL_Rect whole{0, 0, picture->w, picture->h};
+    SDL_Rect from = src ? *src : whole;
+    // The renderer takes the destination as floats.
+    dst = {int(float(dst.x)), int(float(dst.y)), int(float(dst.w)), int(float(dst.h))};
+    if (!SDL_IntersectRect(&from, &whole, &from)) return;
+    const SDL_Rect screen{0, 0, target_->w, target_->h};
+    if (!SDL_HasIntersection(&dst, &screen)) return;
+    BeforeDirect();
+    ++counters_.blits;
+    if (modulation != mods.modulation || blend != mods.blend) {
+        SetSurfaceMods(picture, modulation, blend);
+        mods = {modulation, blend};
+    }
+    if (from.w == dst.w && from.h == dst.h) {
+        SDL_BlitSurface(picture, &from, target_, &dst);
+    } else if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target_->w && dst.y + dst.h <= target_->h) {
+        SDL_BlitScaled(picture, &from, target_, &dst);
+    } else {
+        // Scaled across the edge: scaled whole on its own first, then blitted, so the
+        // clipping keeps the proportion.
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, picture->format->format);
+        if (!scaled) return;
+        SetSurfaceMods(picture, 0xFFFFFFFFu, SDL_BLENDMODE_NONE);
+        mods = {0xFFFFFFFFu, SDL_BLENDMODE_NONE};
+        SDL_Rect all{0, 0, dst.w, dst.h};
+        SDL_BlitScaled(picture, &from, scaled, &all);
+        SetSurfaceMods(scaled, modulation, blend);
+        SDL_BlitSurface(scaled, nullptr, target_, &dst);
+        SDL_FreeSurface(scaled);
+    }
 }
 
 void RenderDevice::Fill(Rect screen, Color c, bool blend) {
@@ -66,11 +176,30 @@ void RenderDevice::Fill(Rect screen, Color c, bool blend) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(screen);
     SDL_RenderFillRectF(renderer_, &r);
+    queued_ = true;
 }
 
 void RenderDevice::Clear(Color c) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderClear(renderer_);
+    direct_ = CanDrawDirect();
+    if (!direct_) {
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderClear(renderer_);
+        queued_ = true;
+        return;
+    }
+    // Whatever the caller queued goes first.
+    queued_ = true;
+    BeforeDirect();
+    const Uint32 value = SDL_MapRGBA(target_->format, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    const bool lock = SDL_MUSTLOCK(target_);
+    if (lock && SDL_LockSurface(target_) != 0) return;
+    auto* pixels = static_cast<std::uint8_t*>(target_->pixels);
+    if (target_->pitch == target_->w * 4) {
+        Fill32(pixels, std::size_t(target_->w) * std::size_t(target_->h), value);
+    } else {
+        for (int y = 0; y < target_->h; ++y) Fill32(pixels + std::ptrdiff_t(y) * target_->pitch, std::size_t(target_->w), value);
+    }
+    if (lock) SDL_UnlockSurface(target_);
 }
 
 bool RenderDevice::FillsTarget(int width, int height) const {
@@ -81,15 +210,29 @@ bool RenderDevice::FillsTarget(int width, int height) const {
 
 void RenderDevice::SetClip(const Rect* screen) {
     clipEmpty_ = false;
+    targetClipSet_ = false;
+    clipOn_ = false;
     if (!screen) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        // Left as the caller would find a surface of its own.
+        if (target_ && !queued_) {
+            SDL_SetClipRect(target_, nullptr);
+            targetClipSet_ = true;
+        }
         return;
     }
     const int x0 = int(std::floor(screen->x)), y0 = int(std::floor(screen->y));
     SDL_Rect r{x0, y0, int(std::ceil(screen->xMax())) - x0, int(std::ceil(screen->yMax())) - y0};
     // SDL reads an empty clip rectangle as no clipping at all; here it hides everything.
     clipEmpty_ = r.w <= 0 || r.h <= 0;
-    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+    if (!clipEmpty_) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        clipOn_ = true;
+        clip_[0] = r.x;
+        clip_[1] = r.y;
+        clip_[2] = r.w;
+        clip_[3] = r.h;
+    }
 }
 
 RenderDevice::ImageEntry* RenderDevice::EntryOf(const SpriteImage& image) {
@@ -105,25 +248,30 @@ RenderDevice::ImageEntry* RenderDevice::EntryOf(const SpriteImage& image) {
         entry = &it->second;
     } else {
         const auto& px = image.pixels();
-        SDL_Texture* t = nullptr;
+        ImageEntry made;
+        made.lastUsed = frame_;
         if (px.width > 0 && px.height > 0 && px.pixels.size() == size_t(px.width) * size_t(px.height) * 4) {
             // ARGB8888 is the software renderer's fast blending format.
-            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-            if (t) {
-                std::vector<std::uint8_t> argb(px.pixels.size());
+            SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, px.width, px.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (argb) {
                 SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.pixels.data(), px.width * 4,
-                                  SDL_PIXELFORMAT_ARGB8888, argb.data(), px.width * 4);
-                SDL_UpdateTexture(t, nullptr, argb.data(), px.width * 4);
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                                  SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch);
+                if (target_) {
+                    made.surface = argb;
+                } else {
+                    made.texture = TextureFromSurface(renderer_, argb, smooth_);
+                    made.textureFailed = !made.texture;
+                    if (made.texture) made.textureMods.blend = SDL_BLENDMODE_BLEND;
+                    else Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+                    SDL_FreeSurface(argb);
+                }
             } else {
-                Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+                Log::Error(std::string("A sprite's pixels could not be held: ") + SDL_GetError());
             }
         }
         bool solid = !px.pixels.empty();
         for (size_t i = 3; solid && i < px.pixels.size(); i += 4) solid = px.pixels[i] == 255;
-        ImageEntry made{t, frame_, solid};
-        if (t) made.blend = SDL_BLENDMODE_BLEND;
+        made.opaque = solid;
         entry = &images_.insert_or_assign(image.id, made).first->second;
     }
     // Map entries keep their place when others are added, so the pointer holds until EndFrame.
@@ -135,25 +283,51 @@ RenderDevice::ImageEntry* RenderDevice::EntryOf(const SpriteImage& image) {
 SDL_Texture* RenderDevice::TextureOf(const SpriteImage& image, bool* opaque) {
     ImageEntry* e = EntryOf(image);
     if (opaque) *opaque = e->opaque;
-    return e->texture;
+    return TextureFor(*e);
+}
+
+SDL_Texture* RenderDevice::TextureFor(ImageEntry& e) {
+    if (!e.texture && e.surface && !e.textureFailed) {
+        e.texture = TextureFromSurface(renderer_, e.surface, smooth_);
+        e.textureFailed = !e.texture;
+        e.textureMods = {0xFFFFFFFFu, SDL_BLENDMODE_BLEND};
+        if (!e.texture) Log::Error(std::string("A sprite texture could not be made: ") + SDL_GetError());
+    }
+    return e.texture;
+}
+
+SDL_Texture* RenderDevice::TextureFor(TextEntry& e) {
+    if (!e.texture && e.surface && !e.textureFailed) {
+        e.texture = TextureFromSurface(renderer_, e.surface, smooth_);
+        e.textureFailed = !e.texture;
+        if (e.texture) textBytes_ += std::size_t(e.width) * std::size_t(e.height) * 4;
+        else Log::Warning("Text of " + std::to_string(e.width) + "x" + std::to_string(e.height) + " pixels cannot be drawn: " + SDL_GetError());
+    }
+    return e.texture;
 }
 
 void RenderDevice::SetState(ImageEntry& e, Color c, int blend) {
     // Skipped when unchanged: most pictures are drawn untinted frame after frame.
-    const std::uint32_t mod = std::uint32_t(Byte(c.r)) << 24 | std::uint32_t(Byte(c.g)) << 16 |
-                              std::uint32_t(Byte(c.b)) << 8 | Byte(c.a);
-    if (mod != e.modulation) {
+    const std::uint32_t mod = Pack(c);
+    if (mod != e.textureMods.modulation) {
         SDL_SetTextureColorMod(e.texture, Uint8(mod >> 24), Uint8(mod >> 16), Uint8(mod >> 8));
         SDL_SetTextureAlphaMod(e.texture, Uint8(mod));
-        e.modulation = mod;
+        e.textureMods.modulation = mod;
     }
-    if (blend != e.blend) {
+    if (blend != e.textureMods.blend) {
         SDL_SetTextureBlendMode(e.texture, static_cast<SDL_BlendMode>(blend));
-        e.blend = blend;
+        e.textureMods.blend = blend;
     }
 }
 
 SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& height) {
+    TextEntry* e = TextEntryOf(text);
+    width = e->width;
+    height = e->height;
+    return TextureFor(*e);
+}
+
+RenderDevice::TextEntry* RenderDevice::TextEntryOf(const TextSpec& text) {
     const bool tagged = HasColourTags(text);
     // Built for every label every frame, so no number formatting: the fields' raw bytes.
     std::string key;
@@ -171,48 +345,50 @@ SDL_Texture* RenderDevice::TextTexture(const TextSpec& text, int& width, int& he
     key += text.text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
-        width = it->second->width;
-        height = it->second->height;
-        return it->second->texture;
+        return &*it->second;
     }
     TextSpec plain = text;
     if (!tagged) plain.color = Color::white();
     SDL_Surface* s = FontLibrary::Get().Rasterise(plain);
-    SDL_Texture* t = nullptr;
-    width = height = 0;
+    TextEntry made;
+    made.key = key;
     if (s) {
-        width = s->w;
-        height = s->h;
+        made.width = s->w;
+        made.height = s->h;
         // In the sprites' format: the software renderer blends ARGB8888 onto its target
         // without swapping channels per pixel, several times faster than the glyphs' RGBA.
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
-        if (argb) {
-            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-            if (t) SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+        if (argb && target_) {
+            made.surface = argb;
+        } else if (argb) {
+            made.texture = TextureFromSurface(renderer_, argb, smooth_);
+            made.textureFailed = !made.texture;
             SDL_FreeSurface(argb);
         }
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            if (smooth_) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        } else {
-            Log::Warning("Text of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn: " + SDL_GetError());
-        }
+        if (!made.texture && !made.surface)
+            Log::Warning("Text of " + std::to_string(made.width) + "x" + std::to_string(made.height) +
+                         " pixels cannot be drawn: " + SDL_GetError());
     }
-    textLru_.push_front({key, t, width, height});
+    const std::size_t bytes = std::size_t(made.width) * std::size_t(made.height) * 4;
+    textLru_.push_front(std::move(made));
     texts_[key] = textLru_.begin();
-    textBytes_ += std::size_t(width) * std::size_t(height) * 4;
+    textBytes_ += bytes;
     while (textLru_.size() > 1 && (textLru_.size() > kTextCacheSize || textBytes_ > kTextCacheBytes)) {
         const TextEntry& old = textLru_.back();
-        textBytes_ -= std::size_t(old.width) * std::size_t(old.height) * 4;
+        const std::size_t each = std::size_t(old.width) * std::size_t(old.height) * 4;
+        textBytes_ -= each * ((old.texture && old.surface) ? 2 : 1);
         SDL_DestroyTexture(old.texture);
+        SDL_FreeSurface(old.surface);
         texts_.erase(old.key);
         textLru_.pop_back();
     }
-    return t;
+    return &textLru_.front();
 }
 
 void RenderDevice::Draw(const DrawList& list, const Rect* bounds) {
+    direct_ = CanDrawDirect();
+    queued_ = true;  // whatever the caller queued goes before the blits
     SetClip(bounds);
     for (const auto& it : list.items()) {
         if (it.kind == DrawList::Kind::Clip) {
@@ -253,20 +429,29 @@ void RenderDevice::Draw(const DrawList& list, const Rect* bounds) {
 
 void RenderDevice::DrawImage(const DrawList::Item& it) {
     ImageEntry& e = *EntryOf(*it.image);
-    if (!e.texture) return;
     // Opaque pictures copy without blending (much cheaper in software).
-    SetState(e, it.color, e.opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    ++counters_.copies;
-    SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
+    const int blend = e.opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_Rect src{int(it.src.x), int(it.src.y), int(it.src.width), int(it.src.height)};
     SDL_FRect dst = ToSdl(it.dst);
-    if (it.angle == 0 && !it.flipX && !it.flipY) {
+    const bool straight = it.angle == 0 && !it.flipX && !it.flipY;
+    if (straight && direct_ && e.surface) {
+        ++counters_.copies;
+        Blit(e.surface, e.surfaceMods, Pack(it.color), blend, &src, Snap(dst));
+        return;
+    }
+    SDL_Texture* texture = TextureFor(e);
+    if (!texture) return;
+    SetState(e, it.color, blend);
+    ++counters_.copies;
+    queued_ = true;
+    if (straight) {
         // Whole pixels: an unscaled copy is the software renderer's fast path.
         SDL_Rect whole = Snap(dst);
-        SDL_RenderCopy(renderer_, e.texture, &src, &whole);
+        SDL_RenderCopy(renderer_, texture, &src, &whole);
     } else {
         SDL_FPoint c{it.centre.x, it.centre.y};
         int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, it.angle, &c, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, it.angle, &c, static_cast<SDL_RendererFlip>(flip));
     }
 }
 
@@ -282,16 +467,23 @@ void RenderDevice::DrawItem(const DrawList& list, const DrawList::Item& it) {
         break;
     case DrawList::Kind::Text: {
         const TextSpec& spec = list.texts()[it.first];
-        int w = 0, h = 0;
-        SDL_Texture* t = TextTexture(spec, w, h);
-        if (!t) break;
+        TextEntry& e = *TextEntryOf(spec);
+        const int w = e.width, h = e.height;
         Color c = HasColourTags(spec) ? it.color
                                       : Color{spec.color.r * it.color.r, spec.color.g * it.color.g,
                                               spec.color.b * it.color.b, spec.color.a * it.color.a};
-        Modulate(t, c);
-        ++counters_.copies;
         SDL_FRect dst = ToSdl(it.dst);
         if (dst.w <= 0 || dst.h <= 0) { dst.w = float(w); dst.h = float(h); }
+        if (it.angle == 0 && direct_ && e.surface) {
+            ++counters_.copies;
+            Blit(e.surface, e.surfaceMods, Pack(c), SDL_BLENDMODE_BLEND, nullptr, Snap(dst));
+            break;
+        }
+        SDL_Texture* t = TextureFor(e);
+        if (!t) break;
+        Modulate(t, c);
+        ++counters_.copies;
+        queued_ = true;
         if (it.angle == 0) {
             SDL_Rect whole = Snap(dst);
             SDL_RenderCopy(renderer_, t, nullptr, &whole);
@@ -305,7 +497,7 @@ void RenderDevice::DrawItem(const DrawList& list, const DrawList::Item& it) {
         SDL_Texture* t = nullptr;
         if (it.image) {
             ImageEntry& e = *EntryOf(*it.image);
-            t = e.texture;
+            t = TextureFor(e);
             if (t) SetState(e, Color::white(), SDL_BLENDMODE_BLEND);
         }
         const auto& verts = list.vertices();
@@ -317,6 +509,7 @@ void RenderDevice::DrawItem(const DrawList& list, const DrawList::Item& it) {
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         ++counters_.geometryCalls;
+        queued_ = true;
         SDL_RenderGeometry(renderer_, t, sdlVerts.data(), int(sdlVerts.size()), nullptr, 0);
         break;
     }
@@ -337,7 +530,7 @@ constexpr std::size_t kBatchLookBack = 32;
 
 void RenderDevice::QueueImage(const DrawList::Item& it) {
     ImageEntry& e = *EntryOf(*it.image);
-    if (!e.texture) return;
+    if (!TextureFor(e)) return;
     const int blend = e.opaque && it.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // The quad as the copy path would place it: whole pixels when neither turned nor flipped.
     const float tw = float(it.image->width()), th = float(it.image->height());
@@ -440,6 +633,7 @@ void RenderDevice::EndFrame() {
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.surface);
             it = images_.erase(it);
         } else {
             ++it;

@@ -9,7 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::render {
@@ -27,13 +29,20 @@ public:
     // What the device asked of the renderer since it was made or the counters were reset.
     struct Counters {
         std::int64_t copies = 0;          // pictures and texts copied one by one
+        std::int64_t blits = 0;           // of those, blitted straight onto the target surface
         std::int64_t geometryCalls = 0;   // SDL_RenderGeometry calls: batches and triangle items
         std::int64_t batches = 0;         // of those, batches of pictures
         std::int64_t batchedPictures = 0; // pictures drawn inside batches
         std::int64_t fills = 0;
     };
 
-    explicit RenderDevice(SDL_Renderer* renderer, Batching batching = Batching::Auto);
+    // target: the surface a software renderer draws on (SDL_CreateSoftwareRenderer's), when
+    // the caller has it. While the renderer maps the logical screen onto it one to one, the
+    // device blits pictures and texts that are not turned or flipped straight onto it, with
+    // the blits the renderer itself would make (so the same pixels) but without its command
+    // queue, and clears it with ordinary stores, which leave the target in the cache for the
+    // blits that follow; SDL's own fill bypasses the cache.
+    explicit RenderDevice(SDL_Renderer* renderer, Batching batching = Batching::Auto, SDL_Surface* target = nullptr);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -57,6 +66,8 @@ public:
     SDL_Texture* TextTexture(const TextSpec& text, int& width, int& height);
 
     bool batching() const { return batching_; }
+    // Whether the last Clear or Draw went straight onto the target surface.
+    bool direct() const { return direct_; }
     const Counters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }
 
@@ -64,14 +75,30 @@ public:
     static constexpr std::size_t kTextCacheBytes = 32u << 20;
 
 private:
-    struct ImageEntry {
-        SDL_Texture* texture;
-        std::int64_t lastUsed;
-        bool opaque;
-        std::uint32_t modulation = 0xFFFFFFFFu;  // last colour and alpha set on the texture
-        int blend = -1;                          // last blend mode set, -1 for none yet
+    // Colour, alpha and blend mode last set on a texture or surface, so unchanged ones are
+    // not set again.
+    struct Mods {
+        std::uint32_t modulation = 0xFFFFFFFFu;  // r, g, b, a bytes from the top
+        int blend = -1;                          // -1: not known
     };
-    struct TextEntry { std::string key; SDL_Texture* texture; int width, height; };
+    // A picture's pixels: a texture, and with a target surface a surface to blit from (the
+    // texture then made only when the renderer must draw the picture itself).
+    struct ImageEntry {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        std::int64_t lastUsed = 0;
+        bool opaque = false;
+        bool textureFailed = false;
+        Mods textureMods, surfaceMods;
+    };
+    struct TextEntry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        int width = 0, height = 0;
+        bool textureFailed = false;
+        Mods surfaceMods;
+    };
     // A corner of a batched picture: screen position, colour bytes (r, g, b, a), texture
     // position. Four make a quad.
     struct Corner { float x, y; std::uint8_t rgba[4]; float u, v; };
@@ -85,7 +112,15 @@ private:
     };
 
     ImageEntry* EntryOf(const SpriteImage& image);
+    SDL_Texture* TextureFor(ImageEntry& e);
+    SDL_Texture* TextureFor(TextEntry& e);
+    TextEntry* TextEntryOf(const TextSpec& text);
     void SetState(ImageEntry& e, Color color, int blend);
+    // Direct drawing: whether this renderer and target allow it now; runs the renderer's
+    // queued commands first so the order holds; blits as the renderer's copy would.
+    bool CanDrawDirect() const;
+    void BeforeDirect();
+    void Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulation, int blend, const SDL_Rect* src, SDL_Rect dst);
     void DrawItem(const DrawList& list, const DrawList::Item& it);
     void DrawImage(const DrawList::Item& it);
     // Batching: queues a picture, or another item, among the pending draws.
@@ -94,7 +129,13 @@ private:
     void FlushPending(const DrawList& list);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
     bool batching_ = false;
+    bool direct_ = false;
+    bool queued_ = false;          // the renderer may hold commands not yet run
+    bool targetClipSet_ = false;   // the target surface's clip rectangle is clip_ (or none)
+    bool clipOn_ = false;
+    int clip_[4] = {};             // x, y, w, h while clipOn_
     Counters counters_;
     std::vector<Pending> pending_;   // pendingUsed_ of them in use (their vectors are kept)
     std::size_t pendingUsed_ = 0;

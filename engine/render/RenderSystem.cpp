@@ -141,7 +141,7 @@ std::optional<platform::RgbaImage> RenderSystem::RenderToImage(int width, int he
     }
     SDL_RenderSetLogicalSize(sw, kScreenWidth, kScreenHeight);
     {
-        RenderDevice device(sw);
+        RenderDevice device(sw, RenderDevice::Batching::Auto, surface);
         DrawScene(device);
         SDL_RenderPresent(sw);
     }
