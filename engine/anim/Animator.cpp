@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "engine/anim/PropertyHooks.h"
@@ -29,6 +31,7 @@ void Animator::OnDisable() { resetOnEnable_ = true; }
 void Animator::Reset() {
     readyFor_ = controller.get();
     appliedValid_ = false;
+    coasting_ = false;
     params_.clear();
     layers_.clear();
     if (!controller) {
@@ -57,6 +60,7 @@ void Animator::Bind() {
     if (!keep) bindings_.assign(targets.size(), Binding{});
     boundFor_ = controller.get();
     appliedValid_ = false;
+    coasting_ = false;
     blend_.assign(targets.size(), Value{});
     layerValue_ = fadeValue_ = blend_;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -108,13 +112,21 @@ int Animator::Param(std::string_view name, ParameterType type) const {
     return typeOk ? i : -1;
 }
 
-void Animator::SetFloat(std::string_view n, float v) { if (int i = Param(n, ParameterType::Float); i >= 0) params_[i] = v; }
-void Animator::SetInteger(std::string_view n, int v) {
-    if (int i = Param(n, ParameterType::Int); i >= 0) params_[i] = static_cast<float>(v);
+void Animator::SetFloat(std::string_view n, float v) {
+    if (int i = Param(n, ParameterType::Float); i >= 0) params_[i] = v, StopCoasting();
 }
-void Animator::SetBool(std::string_view n, bool v) { if (int i = Param(n, ParameterType::Bool); i >= 0) params_[i] = v ? 1.f : 0.f; }
-void Animator::SetTrigger(std::string_view n) { if (int i = Param(n, ParameterType::Trigger); i >= 0) params_[i] = 1; }
-void Animator::ResetTrigger(std::string_view n) { if (int i = Param(n, ParameterType::Trigger); i >= 0) params_[i] = 0; }
+void Animator::SetInteger(std::string_view n, int v) {
+    if (int i = Param(n, ParameterType::Int); i >= 0) params_[i] = static_cast<float>(v), StopCoasting();
+}
+void Animator::SetBool(std::string_view n, bool v) {
+    if (int i = Param(n, ParameterType::Bool); i >= 0) params_[i] = v ? 1.f : 0.f, StopCoasting();
+}
+void Animator::SetTrigger(std::string_view n) {
+    if (int i = Param(n, ParameterType::Trigger); i >= 0) params_[i] = 1, StopCoasting();
+}
+void Animator::ResetTrigger(std::string_view n) {
+    if (int i = Param(n, ParameterType::Trigger); i >= 0) params_[i] = 0, StopCoasting();
+}
 float Animator::GetFloat(std::string_view n) const { int i = Param(n, ParameterType::Float); return i >= 0 ? params_[i] : 0.f; }
 int Animator::GetInteger(std::string_view n) const {
     int i = Param(n, ParameterType::Int);
@@ -128,7 +140,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
         WarnOnce("layer " + std::to_string(layer), "no layer " + std::to_string(layer));
         return;
     }
-    if (layer > 0) layers_[layer].weight = std::clamp(weight, 0.f, 1.f);
+    if (layer > 0) layers_[layer].weight = std::clamp(weight, 0.f, 1.f), StopCoasting();
 }
 
 float Animator::GetLayerWeight(int layer) const {
@@ -180,15 +192,60 @@ float Animator::StateLength(const Controller::State& s) const {
 }
 
 void Animator::Update() {
+    if (coasting_ && readyFor_ == controller.get()) {
+        // The same time step StepLayer takes; nothing else of it can happen.
+        const float dt = Time::deltaTime() * speed;
+        bool same = appliedValid_;
+        for (LayerState& ls : layers_) {
+            if (ls.state < 0) continue;
+            ls.normalized = ls.normalized + dt * ls.coastMult / ls.coastLength;
+            ls.fresh = false;
+            if (!same || (ls.normalized >= ls.coastFrom && ls.normalized < ls.coastTo)) continue;
+            // As SameAsApplied, whose other tests hold while coasting: still in the clip
+            // times that show what was last written.
+            if (ls.shownState >= 0 && ls.shownClip) {
+                const float t = SampleSeconds(ls.shownLoop, ls.shownLength, ls.normalized);
+                same = (t >= ls.quietFrom && t < ls.quietTo) || t == ls.quietAt;
+                if (same) NoteCoastSpan(ls);
+            }
+        }
+        if (!same) Apply();
+        return;
+    }
+    coasting_ = false;
     EnsureReady();
     if (!controller) return;
     const float dt = Time::deltaTime() * speed;
     Ref<Animator> me(this);
     for (int l = 0; l < layerCount() && me; ++l) StepLayer(l, dt);
-    if (me) Apply();
+    if (!me) return;
+    Apply();
+    if (me) coasting_ = PrepareCoast();
+}
+
+bool Animator::PrepareCoast() {
+    if (!controller) return false;
+    for (int l = 0; l < layerCount(); ++l) {
+        LayerState& ls = layers_[l];
+        if (ls.state < 0) continue;
+        if (ls.next >= 0) return false;
+        const auto& layer = controller->layers()[l];
+        const auto& s = layer.states[ls.state];
+        const bool heard = l == 0 || ls.weight > 0;
+        if (heard && s.clip && !s.clip->events().empty()) return false;
+        // Conditions read only the parameters, which stay as they are while coasting.
+        for (const auto& t : layer.anyState)
+            if ((t.canTransitionToSelf || t.destination != ls.state) && Holds(t)) return false;
+        for (const auto& t : s.transitions)
+            if (Holds(t)) return false;
+        ls.coastMult = s.speed * (s.speedParameter >= 0 ? params_[s.speedParameter] : 1.f);
+        ls.coastLength = StateLength(s);
+    }
+    return true;
 }
 
 void Animator::Enter(int layer, int state, float normalized) {
+    coasting_ = false;
     LayerState& ls = layers_[layer];
     ls.state = state;
     ls.normalized = normalized;
@@ -223,6 +280,7 @@ void Animator::StepLayer(int layer, float dt) {
         if (heard && !FireEvents(layer, ls.next, nFrom, ls.nextNormalized, nFresh)) return;
         ls.fadeElapsed += dt;
         if (ls.fadeElapsed >= ls.fadeDuration) {
+            coasting_ = false;
             ls.state = ls.next;
             ls.normalized = ls.nextNormalized;
             ls.fresh = false;
@@ -285,6 +343,7 @@ bool Animator::SameAsApplied() const {
 void Animator::NoteApplied() {
     constexpr float inf = std::numeric_limits<float>::infinity();
     appliedValid_ = false;
+    for (LayerState& ls : layers_) ls.coastFrom = ls.coastTo = 0;
     // A value that never equals itself is written again every time.
     for (const Binding& b : bindings_)
         if (b.usable && b.last != b.last) return;
@@ -318,7 +377,55 @@ void Animator::NoteApplied() {
             ls.quietTo = std::min(ls.quietTo, next == c.keys.end() ? inf : next->time);
         }
     }
+    for (LayerState& ls : layers_) NoteCoastSpan(ls);
     appliedValid_ = true;
+}
+
+namespace {
+// The neighbouring floats of a positive one (to infinity upwards).
+float Up(float x) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) + 1); }
+float Down(float x) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) - 1); }
+} // namespace
+
+void Animator::NoteCoastSpan(LayerState& ls) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float n = ls.normalized;
+    if (ls.shownState < 0 || !ls.shownClip) {  // nothing of the layer to look at
+        ls.coastFrom = -inf;
+        ls.coastTo = inf;
+        return;
+    }
+    ls.coastFrom = ls.coastTo = 0;
+    // From n up, the clip time only grows (within one pass of a loop), so the span holds
+    // from n to the first time whose clip time reaches quietTo. Left empty where that
+    // reasoning needs care: negative or huge times, no span, or n outside it.
+    if (!(n >= 0 && n < 4194304.f) || !(ls.quietFrom < ls.quietTo)) return;
+    auto clipTime = [&](float x) { return SampleSeconds(ls.shownLoop, ls.shownLength, x); };
+    const float tn = clipTime(n);
+    if (!(tn >= ls.quietFrom && tn < ls.quietTo)) return;
+    const float limit = ls.shownLoop ? std::floor(n) + 1 : inf;
+    float to = limit;
+    if (ls.quietTo < inf && ls.shownLength > 0 && Up(n) < limit) {
+        const float start = ls.shownLoop ? std::floor(n) : 0.f;
+        float x = std::clamp(start + ls.quietTo / ls.shownLength, Up(n), Down(limit));
+        // The guess is a few steps of float from the first time that leaves the span.
+        to = Up(n);
+        for (int i = 0; i < 8 && x < limit; ++i) {
+            if (clipTime(x) < ls.quietTo) {
+                to = x = Up(x);  // every time up to x stays in the span
+                if (x >= limit) to = limit;
+                continue;
+            }
+            const float below = Down(x);
+            if (below <= n || clipTime(below) < ls.quietTo) {
+                to = x;  // x is the first time out of the span
+                break;
+            }
+            x = below;
+        }
+    }
+    ls.coastFrom = n;
+    ls.coastTo = to;
 }
 
 void Animator::Apply() {

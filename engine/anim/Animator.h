@@ -67,6 +67,11 @@ private:
         float normalized = 0;
         bool fresh = true;  // nothing played yet in this state: events at its start time are due
         int next = -1;      // the cross-fade's destination, or -1
+        // While coasting: the state's pace (its speed times its speed parameter) and loop
+        // length, and the normalised times [coastFrom, coastTo) over which the quiet span
+        // below is sure to hold (empty when that is not known).
+        float coastMult = 1, coastLength = 1;
+        float coastFrom = 0, coastTo = 0;
         float nextNormalized = 0;
         bool nextFresh = true;
         float fadeDuration = 0;  // seconds
@@ -102,6 +107,10 @@ private:
     void Bind();
     int Param(std::string_view name, ParameterType type) const;
     void StepLayer(int layer, float dt);
+    // Whether the next frames can only move time on until something changes: no cross-fade,
+    // no events to send, no transition whose conditions hold. Notes each layer's pace.
+    bool PrepareCoast();
+    void StopCoasting() { coasting_ = false; }
     void Enter(int layer, int state, float normalized);
     float Advance(int layer, int state, float dt) const;  // normalised time gone in dt
     // Samples a state's clip at a normalised time into `out`.
@@ -116,6 +125,8 @@ private:
     // Whether Apply would blend what it blended last time (and so write nothing).
     bool SameAsApplied() const;
     void NoteApplied();
+    // Works out a layer's coastFrom and coastTo from its quiet span.
+    void NoteCoastSpan(LayerState& ls) const;
     void Write(std::size_t target, const Value& value);
     // Sends the events of a state between two normalised times; false when the animator or
     // its state changed under a receiver.
@@ -125,14 +136,17 @@ private:
     float StateLength(const AnimatorController::State& s) const;
     bool WarnOnce(const std::string& key, const std::string& line) const;
 
+    // The members a coasting frame reads come first, beside the public ones.
     const AnimatorController* readyFor_ = nullptr;
-    const AnimatorController* boundFor_ = nullptr;  // the controller bindings_ were made for
-    bool resetOnEnable_ = false;
-    std::vector<float> params_;
     std::vector<LayerState> layers_;
+    // Set by PrepareCoast; cleared by anything that changes parameters, states or weights.
+    bool coasting_ = false;
+    bool appliedValid_ = false;  // the layers' shown states hold what the last Apply blended
+    bool resetOnEnable_ = false;
+    const AnimatorController* boundFor_ = nullptr;  // the controller bindings_ were made for
+    std::vector<float> params_;
     std::vector<Binding> bindings_;
     std::vector<Value> blend_, layerValue_, fadeValue_;  // scratch, one per target
-    bool appliedValid_ = false;  // the layers' shown states hold what the last Apply blended
     std::uint64_t entries_ = 0;  // counts state entries, to notice a switch made by an event
     mutable std::set<std::string, std::less<>> warned_;
 };
