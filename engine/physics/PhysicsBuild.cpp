@@ -90,6 +90,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody2D& rb) {
     def.enabled = rb.simulated_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world.CreateBody(&def);
+    ++bodiesVersion;
     rb.lastPosition_ = {p.x, p.y};
     rb.lastAngle_ = angle;
     rb.poseKnown_ = false;
@@ -162,6 +163,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
         body = c.ownBody_;
     }
     c.attached_ = rb;
+    ++bodiesVersion;
     if (watch) watch->onOwnBody = rb && &rb->gameObject() == &c.gameObject();
     // New shapes meet what lies around them: to the pass they are shapes that moved.
     manualDirty = true;
@@ -233,6 +235,7 @@ void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
     manualDirty = true;
     if (Rigidbody2D* rb = c.attached_) owner.ApplyMass(*rb);
     c.attached_ = nullptr;
+    ++bodiesVersion;
     if (PoseWatch* watch = WatchOf(c)) watch->onOwnBody = false;
 }
 

@@ -38,6 +38,7 @@ PhysicsWorld::Impl::Record& PhysicsWorld::Impl::Begin(Collider2D& a, Collider2D&
     r.a = Ref<Collider2D>(&a);
     r.b = Ref<Collider2D>(&b);
     r.key = key;
+    r.serial = serial;
     r.trigger = a.isTrigger_ || b.isTrigger_;
     r.enterStep = stepCount;
     live.emplace(key, serial);
@@ -51,6 +52,12 @@ void PhysicsWorld::Impl::EraseLive(Record& r) {
     live.erase(r.key);
     if (Collider2D* a = r.a.get()) --a->liveContacts_;
     if (Collider2D* b = r.b.get()) --b->liveContacts_;
+}
+
+void PhysicsWorld::Impl::End(Record& r) {
+    EraseLive(r);
+    r.ended = true;
+    ended.push_back(r.serial);
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
@@ -84,8 +91,7 @@ void PhysicsWorld::Impl::Lose(std::uint64_t serial) {
         return;
     }
     if (stepping) {
-        EraseLive(r);
-        r.ended = true;
+        End(r);
         events.push_back({Kind::Exit, serial});
         return;
     }
@@ -95,8 +101,7 @@ void PhysicsWorld::Impl::Lose(std::uint64_t serial) {
 void PhysicsWorld::Impl::EndLater(std::uint64_t serial) {
     Record& r = records[serial];
     if (r.ended) return;
-    EraseLive(r);
-    r.ended = true;
+    End(r);
     if (!r.entered) r.skipEnter = true;
     else immediate.push_back(serial);
 }
@@ -245,8 +250,7 @@ void PhysicsWorld::Impl::ManualPass() {
         }
         r.manual = false;
         if (r.touches == 0) {
-            EraseLive(r);
-            r.ended = true;
+            End(r);
             events.push_back({Kind::Exit, serial});
         }
     }
@@ -259,19 +263,23 @@ void PhysicsWorld::Impl::ResolveLimbo() {
         if (it == records.end()) continue;
         Record& r = it->second;
         if (r.ended || r.touches > 0 || r.manual) continue;
-        EraseLive(r);
-        r.ended = true;
+        End(r);
         events.push_back({Kind::Exit, serial});
     }
     limbo.clear();
 }
 
-bool PhysicsWorld::Impl::Asleep(const Record& r) const {
+bool PhysicsWorld::Impl::Asleep(Record& r) const {
     const Collider2D* a = r.a.get();
     const Collider2D* b = r.b.get();
     if (!a || !b) return false;
-    const b2Body* ba = a->attached_ ? a->attached_->body_ : nullptr;
-    const b2Body* bb = b->attached_ ? b->attached_->body_ : nullptr;
+    if (r.bodiesAt != bodiesVersion) {
+        r.bodyA = a->attached_ ? a->attached_->body_ : nullptr;
+        r.bodyB = b->attached_ ? b->attached_->body_ : nullptr;
+        r.bodiesAt = bodiesVersion;
+    }
+    const b2Body* ba = r.bodyA;
+    const b2Body* bb = r.bodyB;
     if (!ba && !bb) return false;  // two bare colliders: nothing sleeps
     return (!ba || !ba->IsAwake()) && (!bb || !bb->IsAwake());
 }
@@ -301,26 +309,17 @@ void PhysicsWorld::Impl::Dispatch() {
         Deliver(r, Kind::Stay);
     }
     FlushImmediate();
-    for (auto it = records.begin(); it != records.end();)
-        it = it->second.ended ? records.erase(it) : std::next(it);
+    for (std::uint64_t serial : ended) records.erase(serial);
+    ended.clear();
 }
 
 void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
     Collider2D* a = r.a.get();
     Collider2D* b = r.b.get();
     if (!a || !b) return;
-    // Whether any component that gets the collider's contact calls overrides one of them.
-    auto listens = [](const Collider2D& c, unsigned hook) {
-        for (auto& comp : c.gameObject().components())
-            if (comp->hooks() & hook) return true;
-        if (const Rigidbody2D* body = c.attached_; body && &body->gameObject() != &c.gameObject())
-            for (auto& comp : body->gameObject().components())
-                if (comp->hooks() & hook) return true;
-        return false;
-    };
     // Nothing to tell: the contact points are not even gathered.
     const unsigned hook = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
-    if (!listens(*a, hook) && !listens(*b, hook)) return;
+    if (!(HooksHeard(*a) & hook) && !(HooksHeard(*b) & hook)) return;
     if (deliveryDepth + 1 > deliveries.size()) deliveries.push_back(std::make_unique<Delivery>());
     Delivery& d = *deliveries[deliveryDepth];
     ++deliveryDepth;
@@ -384,6 +383,25 @@ void PhysicsWorld::Impl::SettleContacts() {
     }
 }
 
+unsigned PhysicsWorld::Impl::HooksHeard(Collider2D& c) const {
+    // Kept while no component came or went (the World's hierarchy version, and the objects'
+    // component counts for one that never went live) and the collider kept its body.
+    const GameObject& go = c.gameObject();
+    const Rigidbody2D* body = c.attached_;
+    const GameObject* bodyGo = body && &body->gameObject() != &go ? &body->gameObject() : nullptr;
+    const std::uint64_t at = home.hierarchyVersion() + bodiesVersion;
+    const std::uint64_t sizes = go.components().size() | (bodyGo ? std::uint64_t(bodyGo->components().size()) << 32 : 0);
+    if (c.heardAt_ == at && c.heardSizes_ == sizes) return c.heardHooks_;
+    unsigned hooks = 0;
+    for (auto& comp : go.components()) hooks |= comp->hooks();
+    if (bodyGo)
+        for (auto& comp : bodyGo->components()) hooks |= comp->hooks();
+    c.heardHooks_ = hooks;
+    c.heardAt_ = at;
+    c.heardSizes_ = sizes;
+    return hooks;
+}
+
 namespace {
 
 void Report(const Component& c, const char* hook, const char* what) {
@@ -394,13 +412,14 @@ void Report(const Component& c, const char* hook, const char* what) {
 
 void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other,
                                      const Collision2D& col) {
+    const unsigned wanted = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
+    if (!(HooksHeard(self) & wanted)) return;  // no one to call
     GameObject& go = self.gameObject();
     if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
     // Every component of the collider's object, and of its body's object when that differs.
     // The scratch lists are stacks: a callback may start a nested delivery.
     const size_t base = targets.size();
     auto collect = [&](GameObject& g) {
-        const unsigned wanted = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
         for (auto& c : g.components())
             if (c->hooks() & wanted) targets.emplace_back(c.get());
     };

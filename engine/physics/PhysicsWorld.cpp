@@ -139,6 +139,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool quiet) {
     impl_->ForgetMoved(rb.body_);
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    ++impl_->bodiesVersion;
     impl_->quiet = false;
     if (!quiet) impl_->FlushImmediate();
 }

@@ -55,6 +55,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         bool entered = false, exitDelivered = false, ended = false, skipEnter = false;
         std::int64_t enterStep = 0;
         std::vector<b2Contact*> contacts;
+        std::uint64_t serial = 0;
+        // The two colliders' Box2D bodies (null without a Rigidbody2D), as of bodiesAt.
+        const b2Body* bodyA = nullptr;
+        const b2Body* bodyB = nullptr;
+        std::uint64_t bodiesAt = 0;
     };
     struct Event {
         Kind kind;
@@ -142,13 +147,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ResolveLimbo();
     void Dispatch();
     void Deliver(Record& r, Kind kind);
+    // The hooks overridden by any component of the collider's object or of its body's object.
+    unsigned HooksHeard(Collider2D& c) const;
     void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other, const Collision2D& col);
     static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const ContactPoints::Source* points);
     // Works out the contact points not yet read by the deliveries under way, before Box2D's
     // contacts or bodies change.
     void SettleContacts();
-    bool Asleep(const Record& r) const;
+    bool Asleep(Record& r) const;
     void EraseLive(Record& r);
+    // The record's pair is over: no longer live, erased at the end of the next delivery.
+    void End(Record& r);
 
     // queries (PhysicsQueries.cpp)
     bool Accepts(const b2Fixture* f, std::uint32_t mask) const;
@@ -178,6 +187,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::uint64_t> limbo;      // lost their touches in a quiet rebuild
     std::vector<std::uint64_t> immediate;  // ended outside the step, exit not yet delivered
     std::vector<std::uint64_t> manualSerials;
+    std::vector<std::uint64_t> ended;      // records to erase once delivered
+    // Counts changes of which body a collider is attached to and of the bodies themselves.
+    std::uint64_t bodiesVersion = 1;
     std::uint64_t nextSerial = 1;
     std::int64_t stepCount = 0;
     bool stepping = false;

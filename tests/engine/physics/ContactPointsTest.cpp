@@ -82,3 +82,55 @@ INSTANTIATE_TEST_SUITE_P(Changes, ContactPointsTest,
                                            Before::StopSimulating, Before::ResizeAndQuery));
 
 } // namespace physicstest
+
+namespace physicstest {
+
+// A component that comes to an object in mid-contact hears the contact's next stay.
+enum class Comes { BetweenSteps, DisablingItselfInAwake, OnTheBodysParent, InPlaceOfAnother };
+
+class StayCounter : public Behaviour {
+public:
+    bool disableInAwake = false;
+    int stays = 0;
+    void Awake() override {
+        if (disableInAwake) set_enabled(false);
+    }
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+
+class ContactHearersTest : public PhysicsTest, public ::testing::WithParamInterface<Comes> {};
+
+TEST_P(ContactHearersTest, AComponentAddedMidContactHearsTheNextStay) {
+    Box("Ground", {0, -0.5f}, {20, 1});
+    GameObject* cart = GameObject::Create("Cart");
+    auto* body = cart->AddComponent<Rigidbody2D>();
+    GameObject* crate = GameObject::Create("Crate", cart);
+    crate->transform().SetPosition({0, 0.5f, 0});
+    crate->AddComponent<BoxCollider2D>()->set_size({1, 1});
+    struct Deaf : Behaviour {};
+    auto* deaf = crate->AddComponent<Deaf>();
+    Steps(3);  // touching, with no one to tell
+    if (GetParam() == Comes::InPlaceOfAnother) GameObject::DestroyImmediate(deaf);
+
+    GameObject* host = GetParam() == Comes::OnTheBodysParent ? cart : crate;
+    StayCounter* counter = nullptr;
+    if (GetParam() == Comes::DisablingItselfInAwake) {
+        // Awake runs as the component is added, so the flag goes in through a subclass.
+        struct Shy : StayCounter {
+            Shy() { disableInAwake = true; }
+        };
+        counter = host->AddComponent<Shy>();
+        ASSERT_FALSE(counter->enabled());
+    } else {
+        counter = host->AddComponent<StayCounter>();
+    }
+    ASSERT_TRUE(body->IsAwake());
+    Steps(1);
+    EXPECT_EQ(counter->stays, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ContactHearersTest,
+                         ::testing::Values(Comes::BetweenSteps, Comes::DisablingItselfInAwake,
+                                           Comes::OnTheBodysParent, Comes::InPlaceOfAnother));
+
+} // namespace physicstest
