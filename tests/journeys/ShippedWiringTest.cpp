@@ -1,5 +1,6 @@
 // Checks on the shipped scenes and templates as files: every button takes taps, every common
 // button binds its press and release, and the fields the screens read are set.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -235,6 +236,66 @@ TEST(ShippedWiring, EveryLevelBuildsItsInterfaceWithThePauseControls) {
         EXPECT_TRUE(controller) << f.name << " builds no in-level interface";
     }
     EXPECT_EQ(levels, 117);
+}
+
+// A framed picture (one with borders) drawn at a shape unlike its own is drawn sliced: plainly
+// stretched, its frame and rounded corners smear and thicken unevenly.
+TEST(ShippedWiring, FramedPicturesStretchedOutOfShapeAreDrawnSliced) {
+    std::vector<std::string> faults;
+    int judged = 0;
+    for (bool levels : {false, true})
+        for (const File& f : ShippedFiles(levels))
+            ForEachObject(f.doc, [&](const json& o, const std::string& path) {
+                const json* image = Component(o, "Image");
+                const json* rect = Component(o, "RectTransform");
+                if (!image || !rect || !image->contains("sprite") || image->value("imageType", "Simple") != "Simple") return;
+                const std::string sprite = (*image)["sprite"];
+                auto meta = engine::ReadFile(kAssets / "Resources" / (sprite + ".json"));
+                auto png = engine::ReadFile(kAssets / "Resources" / (sprite + ".png"));
+                if (!meta || !png || png->size() < 24) return;
+                const json border = json::parse(*meta, nullptr, false).value("border", json::array());
+                bool framed = false;
+                for (const json& b : border) framed = framed || (b.is_number() && b.get<double>() > 0);
+                const json size = rect->value("sizeDelta", json::array());
+                if (!framed || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) return;
+                const double w = size[0], h = size[1];
+                if (w <= 0 || h <= 0) return;  // sized by its anchors or at run time
+                auto bigEndian = [&](size_t at) {
+                    double v = 0;
+                    for (size_t i = at; i < at + 4; ++i) v = v * 256 + static_cast<unsigned char>((*png)[i]);
+                    return v;
+                };
+                const double across = w / bigEndian(16), down = h / bigEndian(20);
+                ++judged;
+                if (std::max(across, down) / std::min(across, down) > 1.25)
+                    faults.push_back(f.name + ": " + path + " stretches " + sprite + " out of shape; draw it sliced");
+            });
+    EXPECT_GT(judged, 10);
+    for (const auto& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The bonus card's hint is read between its two amulet icons, not under them.
+TEST(ShippedWiring, TheBonusCardHintStaysClearOfItsAmulets) {
+    auto text = engine::ReadFile(kAssets / "Resources/LevelSelect/CardBonus.json");
+    ASSERT_TRUE(text);
+    struct Box { double left, right, bottom, top; };
+    std::map<std::string, Box> boxes;
+    ForEachObject(json::parse(*text), [&](const json& o, const std::string& path) {
+        const json* rect = Component(o, "RectTransform");
+        if (!rect || !path.starts_with("CardBonus/Locked/")) return;
+        const json at = rect->value("anchoredPosition", json::array({0, 0}));
+        const json size = rect->value("sizeDelta", json::array({0, 0}));
+        const double x = at[0], y = at[1], w = size[0], h = size[1];
+        boxes[o.value("name", "")] = {x - w / 2, x + w / 2, y - h / 2, y + h / 2};
+    });
+    ASSERT_TRUE(boxes.count("Hint"));
+    const Box hint = boxes["Hint"];
+    for (const char* amulet : {"Amulet", "Amulet2"}) {
+        ASSERT_TRUE(boxes.count(amulet)) << amulet;
+        const Box a = boxes[amulet];
+        const bool apart = a.right <= hint.left || a.left >= hint.right || a.top <= hint.bottom || a.bottom >= hint.top;
+        EXPECT_TRUE(apart) << amulet << " lies under the hint";
+    }
 }
 
 } // namespace
