@@ -274,27 +274,40 @@ TEST(ShippedWiring, FramedPicturesStretchedOutOfShapeAreDrawnSliced) {
     for (const auto& fault : faults) ADD_FAILURE() << fault;
 }
 
-// The bonus card's hint is read between its two amulet icons, not under them.
-TEST(ShippedWiring, TheBonusCardHintStaysClearOfItsAmulets) {
-    auto text = engine::ReadFile(kAssets / "Resources/LevelSelect/CardBonus.json");
-    ASSERT_TRUE(text);
+// Parts of the level cards that are read apart lie apart: the bonus card's hint between its
+// amulet icons, a level card's score below its picture, its stars below the score and its
+// play button below the stars.
+TEST(ShippedWiring, TheLevelCardsKeepTheirPartsApart) {
+    struct Card {
+        const char* file;
+        const char* under;  // the parts' parent
+        std::vector<std::pair<const char*, const char*>> apart;
+    };
+    const Card cards[] = {
+        {"Resources/LevelSelect/CardBonus.json", "CardBonus/Locked/", {{"Hint", "Amulet"}, {"Hint", "Amulet2"}}},
+        {"Resources/LevelSelect/CardNormal.json", "CardNormal/",
+         {{"Score", "Picture"}, {"Score", "Star1"}, {"Star1", "Play"}, {"Star0", "Play"}, {"Star2", "Play"}}},
+    };
     struct Box { double left, right, bottom, top; };
-    std::map<std::string, Box> boxes;
-    ForEachObject(json::parse(*text), [&](const json& o, const std::string& path) {
-        const json* rect = Component(o, "RectTransform");
-        if (!rect || !path.starts_with("CardBonus/Locked/")) return;
-        const json at = rect->value("anchoredPosition", json::array({0, 0}));
-        const json size = rect->value("sizeDelta", json::array({0, 0}));
-        const double x = at[0], y = at[1], w = size[0], h = size[1];
-        boxes[o.value("name", "")] = {x - w / 2, x + w / 2, y - h / 2, y + h / 2};
-    });
-    ASSERT_TRUE(boxes.count("Hint"));
-    const Box hint = boxes["Hint"];
-    for (const char* amulet : {"Amulet", "Amulet2"}) {
-        ASSERT_TRUE(boxes.count(amulet)) << amulet;
-        const Box a = boxes[amulet];
-        const bool apart = a.right <= hint.left || a.left >= hint.right || a.top <= hint.bottom || a.bottom >= hint.top;
-        EXPECT_TRUE(apart) << amulet << " lies under the hint";
+    for (const Card& card : cards) {
+        auto text = engine::ReadFile(kAssets / card.file);
+        ASSERT_TRUE(text) << card.file;
+        std::map<std::string, Box> boxes;
+        ForEachObject(json::parse(*text), [&](const json& o, const std::string& path) {
+            const json* rect = Component(o, "RectTransform");
+            if (!rect || !path.starts_with(card.under) || path.find('/', std::string(card.under).size()) != std::string::npos)
+                return;
+            const json at = rect->value("anchoredPosition", json::array({0, 0}));
+            const json size = rect->value("sizeDelta", json::array({0, 0}));
+            const double x = at[0], y = at[1], w = size[0], h = size[1];
+            boxes[o.value("name", "")] = {x - w / 2, x + w / 2, y - h / 2, y + h / 2};
+        });
+        for (const auto& [one, other] : card.apart) {
+            ASSERT_TRUE(boxes.count(one) && boxes.count(other)) << card.file << ": " << one << ", " << other;
+            const Box a = boxes[one], b = boxes[other];
+            const bool apart = a.right <= b.left || a.left >= b.right || a.top <= b.bottom || a.bottom >= b.top;
+            EXPECT_TRUE(apart) << card.file << ": " << one << " overlaps " << other;
+        }
     }
 }
 
