@@ -16,7 +16,6 @@
 #include "gameplay/bonus/BonusScreensRegister.h"
 #include "gameplay/LevelRegister.h"
 #include "gameplay/level/LevelPlayRegister.h"
-#include "localisation/CMS.h"
 #include "localisation/LocalisationRegister.h"
 #include "monetisation/MonetisationRegister.h"
 
@@ -43,7 +42,5 @@ void RegisterAll() {
     RegisterBonusScreens();
     Brackenfold::DebugServer::Register();
 }
-
-void WarmUp() { Brackenfold::CMS::PreloadSheets(); }
 
 } // namespace game

@@ -6,7 +6,6 @@ int main(int argc, char** argv) {
     defaults.title = "Brackenfold";
     defaults.appName = "brackenfold";
     defaults.firstScene = "Splash";
-    defaults.warmUp = game::WarmUp;
     auto config = engine::app::ParseArgs(argc, argv, defaults);
     if (!config) return 2;
     game::RegisterAll();

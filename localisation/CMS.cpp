@@ -38,10 +38,6 @@ std::string CMS::CodeForLanguageType(const std::string& name) {
     return it == codes.end() ? std::string() : it->second;
 }
 
-void CMS::PreloadSheets() {
-    engine::assets::Resources::PreloadAll<BrackenfoldCMSObjectBase>(SHEETS_PATH);
-}
-
 void CMS::Setup() {
     _textForKey.clear();
     _fallbackLanguages.clear();

@@ -26,8 +26,6 @@ public:
     CMSEvent EventLanguageChanged;
 
     void Setup() override;
-    // Decodes the sheets Setup loads, on the calling thread; for a start-up worker.
-    static void PreloadSheets();
 
     // Never fails: "!MISSING TEXT FOR KEY :: " + key + "!" for what it cannot answer.
     std::string GetText(const std::string& key) const;

@@ -19,8 +19,6 @@
 #include "engine/scene/SceneManager.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <charconv>
 #include <filesystem>
@@ -43,43 +41,6 @@ bool ParseInt(const char* s, std::int64_t& out) {
 }
 
 } // namespace
-
-// A thread started on another processor than the one starting it, so that the starter, which
-// it is meant to run beside, is not set aside while it starts; then free to run anywhere.
-struct App::Worker {
-    explicit Worker(std::function<void()> work) : work_(std::move(work)) {
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        const int here = ::sched_getcpu();
-        if (::sched_getaffinity(0, sizeof all_, &all_) == 0 && here >= 0 && CPU_ISSET(here, &all_) &&
-            CPU_COUNT(&all_) > 1) {
-            cpu_set_t others = all_;
-            CPU_CLR(here, &others);
-            pthread_attr_setaffinity_np(&attr, sizeof others, &others);
-            spread_ = true;
-        }
-        started_ = ::pthread_create(&id_, &attr, &Worker::Run, this) == 0;
-        pthread_attr_destroy(&attr);
-        if (!started_) work_();   // no thread to be had: the work is done here
-    }
-    ~Worker() {
-        if (started_) ::pthread_join(id_, nullptr);
-    }
-
-private:
-    static void* Run(void* self) {
-        auto* w = static_cast<Worker*>(self);
-        if (w->spread_) ::sched_setaffinity(0, sizeof w->all_, &w->all_);
-        w->work_();
-        return nullptr;
-    }
-
-    std::function<void()> work_;
-    cpu_set_t all_{};
-    bool spread_ = false;
-    bool started_ = false;
-    pthread_t id_{};
-};
 
 std::optional<AppConfig> ParseArgs(int argc, char** argv, AppConfig c) {
     auto usage = [] {
@@ -137,10 +98,6 @@ App::App(AppConfig config) : config_(std::move(config)) {
     world_->time().fixedDeltaTime = ProjectSettings::Get().fixedTimestep;
 
     if (!config_.headless) {
-        // While SDL opens the window and its GL renderer the warm-up runs beside it; started
-        // after the decoders are registered, as it reads their table. Headless, the boot
-        // would be waiting for it at once, so it is not run.
-        if (config_.warmUp) warmUp_ = std::make_unique<Worker>(config_.warmUp);
         StartupMarks::Mark("window-begin");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("No display could be opened (") + SDL_GetError() + "); running headless.");
@@ -187,7 +144,6 @@ App::App(AppConfig config) : config_(std::move(config)) {
 }
 
 App::~App() {
-    warmUp_.reset();
     if (preload_.joinable()) preload_.join();
     world_.reset();
     if (ownsWebViews_) platform::Platform::SetWebViewFactory({});
@@ -205,11 +161,6 @@ int App::AddEventHook(std::function<void(const SDL_Event&)> hook) {
 }
 
 bool App::Boot() {
-    // The first scene takes what the warm-up decoded; no worker outlives the boot.
-    struct JoinWarmUp {
-        std::unique_ptr<Worker>& w;
-        ~JoinWarmUp() { w.reset(); }
-    } join{warmUp_};
     const std::string first = config_.firstScene.empty() ? config_.scene : config_.firstScene;
     if (first.empty()) {
         Log::Error("No scene to open: give --scene NAME");

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,9 +27,6 @@ struct AppConfig {
     std::int64_t frames = -1;           // --frames N; -1 runs until quit
     std::uint32_t seed = 12345;         // --seed
     int width = 1280, height = 720;     // window size (16:9)
-    // Run on a worker while the window opens: decoding ahead, through Resources::Preload,
-    // what the first scene loads. Not run headless.
-    std::function<void()> warmUp;
 };
 
 // Parses the command line over the defaults; nullopt (and a usage line) on a bad flag.
@@ -83,8 +79,6 @@ private:
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frames_ = 0;
     std::thread preload_;   // opens the libraries of sound and asset bundles after the first frame
-    struct Worker;
-    std::unique_ptr<Worker> warmUp_;   // runs the config's warm-up until the boot has taken it
     std::vector<std::function<void(const SDL_Event&)>> eventHooks_;
 };
 

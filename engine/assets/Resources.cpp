@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <set>
 
@@ -34,31 +32,6 @@ std::vector<char> ReadBytes(const fs::path& p, bool& ok) {
     return std::vector<char>(text->begin(), text->end());
 }
 
-// Assets decoded ahead, on any thread, until a Load takes them. An entry without a value is
-// still being decoded; one holding null failed and is left to the Load.
-struct Preloads {
-    std::mutex mutex;
-    std::condition_variable settled;
-    std::map<std::pair<std::type_index, std::string>, std::optional<std::shared_ptr<void>>> entries;
-};
-
-Preloads& P() {
-    static Preloads p;
-    return p;
-}
-
-// The preloaded asset for the key, waiting for its decode; null when there is none.
-std::shared_ptr<void> TakePreload(const std::pair<std::type_index, std::string>& key) {
-    Preloads& p = P();
-    std::unique_lock lock(p.mutex);
-    auto it = p.entries.find(key);
-    if (it == p.entries.end()) return nullptr;
-    p.settled.wait(lock, [&] { return it->second.has_value(); });
-    std::shared_ptr<void> asset = std::move(*it->second);
-    p.entries.erase(it);
-    return asset;
-}
-
 } // namespace
 
 fs::path Resources::Root() { return engine::Paths::AssetsDir() / "Resources"; }
@@ -70,11 +43,6 @@ std::shared_ptr<void> Resources::LoadRaw(std::type_index type, std::string_view 
     Cache& c = C();
     if (auto it = c.byKey.find({type, key}); it != c.byKey.end()) return it->second;
     if (c.failed.count({type, key})) return nullptr;
-    if (std::shared_ptr<void> asset = TakePreload({type, key})) {
-        c.byKey[{type, key}] = asset;
-        c.paths[asset.get()] = key;
-        return asset;
-    }
     bool found = false;
     for (const auto& ext : extensions) {
         fs::path file = Root() / (key + ext);
@@ -93,38 +61,6 @@ std::shared_ptr<void> Resources::LoadRaw(std::type_index type, std::string_view 
     }
     if (found) c.failed.insert({type, key});
     return nullptr;
-}
-
-void Resources::PreloadRaw(std::type_index type, std::string_view path, const std::vector<std::string>& extensions,
-                           DecodeFn decode) {
-    std::string key(path);
-    if (key.empty() || key.find("..") != std::string::npos) return;
-    Preloads& p = P();
-    {
-        std::lock_guard lock(p.mutex);
-        if (!p.entries.try_emplace({type, key}).second) return;
-    }
-    std::shared_ptr<void> asset;
-    {
-        LogSilence silence;
-        for (const auto& ext : extensions) {
-            const fs::path file = Root() / (key + ext);
-            std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) continue;
-            bool ok = false;
-            std::vector<char> bytes = ReadBytes(file, ok);
-            // The Load tries the next extension after a failure; so does it here, but a
-            // failure itself leaves the whole asset to the Load.
-            if (!ok) break;
-            DecodeInput in{key, ext, bytes};
-            asset = decode(in);
-            break;
-        }
-        if (silence.Dropped()) asset.reset();
-    }
-    std::lock_guard lock(p.mutex);
-    p.entries[{type, key}] = std::move(asset);
-    p.settled.notify_all();
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, const std::vector<std::string>& extensions) {
@@ -163,14 +99,6 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::ClearCache() {
-    {
-        Preloads& p = P();
-        std::unique_lock lock(p.mutex);
-        p.settled.wait(lock, [&] {
-            return std::all_of(p.entries.begin(), p.entries.end(), [](const auto& e) { return e.second.has_value(); });
-        });
-        p.entries.clear();
-    }
     C().failed.clear();
     C().byKey.clear();
     C().paths.clear();

@@ -44,18 +44,6 @@ public:
             if (auto a = Load<T>(p)) out.push_back(std::move(a));
         return out;
     }
-    // Decodes an asset on the calling thread, whichever it is, for the next Load of the same
-    // type and path to take (that Load waits for a decode still running). Nothing is kept when
-    // the decode fails or logs a line: the Load then reads the file itself, logging as always.
-    template <class T>
-    static void Preload(std::string_view path) {
-        PreloadRaw(std::type_index(typeid(T)), path, Decoders::Extensions<T>(),
-                   [](const DecodeInput& in) { return std::shared_ptr<void>(Decoders::Decode<T>(in)); });
-    }
-    template <class T>
-    static void PreloadAll(std::string_view folder) {
-        for (const auto& p : ListFolder(folder, Decoders::Extensions<T>())) Preload<T>(p);
-    }
     // The resource path an asset was loaded from (empty for assets made in code).
     static std::string PathOf(const void* asset);
     static std::filesystem::path Root();
@@ -67,8 +55,6 @@ private:
     using DecodeFn = std::shared_ptr<void> (*)(const DecodeInput&);
     static std::shared_ptr<void> LoadRaw(std::type_index type, std::string_view path,
                                          const std::vector<std::string>& extensions, DecodeFn decode);
-    static void PreloadRaw(std::type_index type, std::string_view path, const std::vector<std::string>& extensions,
-                           DecodeFn decode);
     static std::vector<std::string> ListFolder(std::string_view folder, const std::vector<std::string>& extensions);
 };
 

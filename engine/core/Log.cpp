@@ -29,20 +29,9 @@ const char* Prefix(LogLevel level) {
     }
 }
 
-thread_local int t_silence = 0;
-thread_local int t_dropped = 0;
-
 } // namespace
 
-LogSilence::LogSilence() : droppedBefore_(t_dropped) { ++t_silence; }
-LogSilence::~LogSilence() { --t_silence; }
-bool LogSilence::Dropped() const { return t_dropped != droppedBefore_; }
-
 void Log::Write(LogLevel level, std::string_view text) {
-    if (t_silence > 0) {
-        ++t_dropped;
-        return;
-    }
     LogState& s = State();
     if (!s.enabled.load()) return;
     std::string line(text);

@@ -31,22 +31,6 @@ public:
     static void RemoveListener(int id);
 };
 
-// While alive, lines written on this thread go nowhere; Dropped() tells whether any came. For
-// work done ahead on a worker that is thrown away, to be done again where it logs, when it
-// would have logged.
-class LogSilence final {
-public:
-    LogSilence();
-    ~LogSilence();
-    LogSilence(const LogSilence&) = delete;
-    LogSilence& operator=(const LogSilence&) = delete;
-
-    bool Dropped() const;
-
-private:
-    int droppedBefore_;
-};
-
 // Collects log lines while alive; for tests and tools.
 class LogCapture final {
 public:
