@@ -13,7 +13,9 @@
 //   ExecToPresentWindow   the same in a window on Xvfb, until the first frame is presented:
 //                         exec until the window is asked for (before_window_ms), SDL's window and
 //                         renderer (sdl_window_ms), the first scene and frame after them
-//                         (scene_frame_ms), and the game's own share: the whole less SDL's part
+//                         (scene_frame_ms), of which presenting it (present_ms: the GL driver
+//                         compiles its shaders for the first draws there), and the game's own
+//                         share: the whole less SDL's window and renderer
 //   RendererCreation      SDL's window plus renderer alone, in this process: the platform's share
 //   WindowAppFirstFrame   in this process: the app's construction (window and renderer included),
 //                         its first scene and first frame
@@ -207,6 +209,7 @@ void TimeMarked(benchmark::State& state, const std::vector<std::string>& args, b
             sums["before_window_ms"] += run.atMs["window-begin"];
             sums["sdl_window_ms"] += sdl;
             sums["scene_frame_ms"] += frame - run.atMs["window"];
+            if (run.atMs.count("drawn")) sums["present_ms"] += frame - run.atMs["drawn"];
             sums["game_share_ms"] += frame - sdl;
         }
     }

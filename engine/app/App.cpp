@@ -205,6 +205,7 @@ void App::Step() {
     }
     platform::Platform::Tick(dt);
     world_->Step(dt);
+    if (frames_ == 0 && !config_.headless) StartupMarks::Mark("drawn");
     if (!config_.headless) SDL_RenderPresent(renderer_);
     if (frames_ == 0) {
         StartupMarks::Mark("frame");
