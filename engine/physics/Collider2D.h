@@ -67,11 +67,6 @@ private:
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownBody_ = nullptr;         // for a collider without a Rigidbody2D
     Rigidbody2D* attached_ = nullptr;
-    // The hooks overridden by the components that hear this collider's contacts, and what
-    // they were worked out for (see PhysicsWorld::Impl::HooksHeard).
-    unsigned heardHooks_ = 0;
-    std::uint64_t heardAt_ = 0;
-    std::uint64_t heardSizes_ = 0;
     Vector3 builtScale_{1, 1, 1};
     Vector2 lastPosition_;
     float lastAngle_ = 0;

@@ -39,6 +39,10 @@ PhysicsWorld::Impl::Record& PhysicsWorld::Impl::Begin(Collider2D& a, Collider2D&
     r.b = Ref<Collider2D>(&b);
     r.key = key;
     r.serial = serial;
+    r.sideA.object = &a.gameObject();
+    r.sideA.transform = &a.transform();
+    r.sideB.object = &b.gameObject();
+    r.sideB.transform = &b.transform();
     r.trigger = a.isTrigger_ || b.isTrigger_;
     r.enterStep = stepCount;
     live.emplace(key, serial);
@@ -269,17 +273,27 @@ void PhysicsWorld::Impl::ResolveLimbo() {
     limbo.clear();
 }
 
-bool PhysicsWorld::Impl::Asleep(Record& r) const {
-    const Collider2D* a = r.a.get();
-    const Collider2D* b = r.b.get();
+bool PhysicsWorld::Impl::KnowBodies(Record& r) const {
+    // While the bodies are as they were the colliders need no look: a body or shape removed
+    // counts as a change.
+    if (r.bodiesAt == bodiesVersion) return true;
+    Collider2D* a = r.a.get();
+    Collider2D* b = r.b.get();
     if (!a || !b) return false;
-    if (r.bodiesAt != bodiesVersion) {
-        r.bodyA = a->attached_ ? a->attached_->body_ : nullptr;
-        r.bodyB = b->attached_ ? b->attached_->body_ : nullptr;
-        r.bodiesAt = bodiesVersion;
+    for (auto [c, s] : {std::pair{a, &r.sideA}, std::pair{b, &r.sideB}}) {
+        s->body = c->attached_;
+        s->b2body = s->body ? s->body->body_ : nullptr;
+        s->bodyObject = s->body && &s->body->gameObject() != s->object ? &s->body->gameObject() : nullptr;
     }
-    const b2Body* ba = r.bodyA;
-    const b2Body* bb = r.bodyB;
+    r.bodiesAt = bodiesVersion;
+    return true;
+}
+
+bool PhysicsWorld::Impl::Asleep(Record& r) const {
+    // A pair with a collider gone gets nothing whatever this says.
+    if (!KnowBodies(r)) return false;
+    const b2Body* ba = r.sideA.b2body;
+    const b2Body* bb = r.sideB.b2body;
     if (!ba && !bb) return false;  // two bare colliders: nothing sleeps
     return (!ba || !ba->IsAwake()) && (!bb || !bb->IsAwake());
 }
@@ -316,10 +330,10 @@ void PhysicsWorld::Impl::Dispatch() {
 void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
     Collider2D* a = r.a.get();
     Collider2D* b = r.b.get();
-    if (!a || !b) return;
+    if (!a || !b || !KnowBodies(r)) return;
     // Nothing to tell: the contact points are not even gathered.
     const unsigned hook = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
-    if (!(HooksHeard(*a) & hook) && !(HooksHeard(*b) & hook)) return;
+    if (!(HooksHeard(r.sideA) & hook) && !(HooksHeard(r.sideB) & hook)) return;
     if (deliveryDepth + 1 > deliveries.size()) deliveries.push_back(std::make_unique<Delivery>());
     Delivery& d = *deliveries[deliveryDepth];
     ++deliveryDepth;
@@ -330,29 +344,32 @@ void PhysicsWorld::Impl::Deliver(Record& r, Kind kind) {
         d.pointsA.contacts = &r.contacts;
         d.pointsA.self = a;
         d.pointsB.of = &d.a.contacts;
-        FillCollision(d.a, *a, *b, withPoints ? &d.pointsA : nullptr);
-        FillCollision(d.b, *b, *a, withPoints ? &d.pointsB : nullptr);
+        FillCollision(d.a, *a, *b, r.sideA, r.sideB, withPoints ? &d.pointsA : nullptr);
+        FillCollision(d.b, *b, *a, r.sideB, r.sideA, withPoints ? &d.pointsB : nullptr);
     }
-    DeliverSide(r, kind, *a, *b, d.a);
-    a = r.a.get();
-    b = r.b.get();
-    if (a && b) DeliverSide(r, kind, *b, *a, d.b);
+    DeliverSide(r, kind, true, d.a);
+    if (r.a && r.b) DeliverSide(r, kind, false, d.b);
     // Nothing read them: no one can now.
     d.a.contacts.Reset(nullptr);
     d.b.contacts.Reset(nullptr);
     --deliveryDepth;
 }
 
-void PhysicsWorld::Impl::FillCollision(Collision2D& col, Collider2D& self, Collider2D& other,
-                                       const ContactPoints::Source* points) {
+void PhysicsWorld::Impl::FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const Side& selfSide,
+                                       const Side& otherSide, const ContactPoints::Source* points) {
     col.collider = &other;
     col.otherCollider = &self;
-    col.rigidbody = other.attached_;
-    col.otherRigidbody = self.attached_;
-    col.gameObject = &other.gameObject();
-    col.transform = &other.transform();
-    Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
-    Vector2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vector2{};
+    col.rigidbody = otherSide.body;
+    col.otherRigidbody = selfSide.body;
+    col.gameObject = otherSide.object;
+    col.transform = otherSide.transform;
+    // A body's velocity, read from Box2D as Rigidbody2D::velocity() does.
+    auto velocity = [](const Side& s) {
+        if (!s.body) return Vector2{};
+        return s.b2body ? FromB2(s.b2body->GetLinearVelocity()) : s.body->velocity();
+    };
+    Vector2 vo = velocity(otherSide);
+    Vector2 vs = velocity(selfSide);
     col.relativeVelocity = vo - vs;
     col.contacts.Reset(points);
 }
@@ -383,22 +400,19 @@ void PhysicsWorld::Impl::SettleContacts() {
     }
 }
 
-unsigned PhysicsWorld::Impl::HooksHeard(Collider2D& c) const {
-    // Kept while no component came or went (the World's hierarchy version, and the objects'
-    // component counts for one that never went live) and the collider kept its body.
-    const GameObject& go = c.gameObject();
-    const Rigidbody2D* body = c.attached_;
-    const GameObject* bodyGo = body && &body->gameObject() != &go ? &body->gameObject() : nullptr;
+unsigned PhysicsWorld::Impl::HooksHeard(Side& s) const {
+    const GameObject* bodyGo = s.bodyObject;
     const std::uint64_t at = home.hierarchyVersion() + bodiesVersion;
-    const std::uint64_t sizes = go.components().size() | (bodyGo ? std::uint64_t(bodyGo->components().size()) << 32 : 0);
-    if (c.heardAt_ == at && c.heardSizes_ == sizes) return c.heardHooks_;
+    const std::uint64_t sizes =
+        s.object->components().size() | (bodyGo ? std::uint64_t(bodyGo->components().size()) << 32 : 0);
+    if (s.hooksAt == at && s.sizes == sizes) return s.hooks;
     unsigned hooks = 0;
-    for (auto& comp : go.components()) hooks |= comp->hooks();
+    for (auto& comp : s.object->components()) hooks |= comp->hooks();
     if (bodyGo)
         for (auto& comp : bodyGo->components()) hooks |= comp->hooks();
-    c.heardHooks_ = hooks;
-    c.heardAt_ = at;
-    c.heardSizes_ = sizes;
+    s.hooks = hooks;
+    s.hooksAt = at;
+    s.sizes = sizes;
     return hooks;
 }
 
@@ -410,11 +424,16 @@ void Report(const Component& c, const char* hook, const char* what) {
 
 } // namespace
 
-void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other,
-                                     const Collision2D& col) {
+void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, bool selfIsA, const Collision2D& col) {
+    // An earlier callback may have changed bodies or components.
+    if (!KnowBodies(r)) return;
+    Side& side = selfIsA ? r.sideA : r.sideB;
+    const Ref<Collider2D>& selfRef = selfIsA ? r.a : r.b;
+    const Ref<Collider2D>& otherRef = selfIsA ? r.b : r.a;
+    Collider2D& other = *otherRef.get();
     const unsigned wanted = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
-    if (!(HooksHeard(self) & wanted)) return;  // no one to call
-    GameObject& go = self.gameObject();
+    if (!(HooksHeard(side) & wanted)) return;  // no one to call
+    GameObject& go = *side.object;
     if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
     // Every component of the collider's object, and of its body's object when that differs.
     // The scratch lists are stacks: a callback may start a nested delivery.
@@ -424,15 +443,13 @@ void PhysicsWorld::Impl::DeliverSide(Record& r, Kind kind, Collider2D& self, Col
             if (c->hooks() & wanted) targets.emplace_back(c.get());
     };
     collect(go);
-    Rigidbody2D* ownBody = self.attached_;
-    if (ownBody && &ownBody->gameObject() != &go) collect(ownBody->gameObject());
+    if (side.bodyObject) collect(*side.bodyObject);
     const size_t end = targets.size();
 
     static const char* const triggerHooks[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
     static const char* const collisionHooks[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
     const int k = static_cast<int>(kind);
     const char* hook = r.trigger ? triggerHooks[k] : collisionHooks[k];
-    Ref<Collider2D> selfRef(&self), otherRef(&other);
     for (size_t i = base; i < end; ++i) {
         if (kind != Kind::Exit && r.exitDelivered) break;  // ended by an earlier callback
         if (!selfRef || !otherRef) break;

@@ -45,21 +45,34 @@ PairKey KeyOf(const Collider2D& x, const Collider2D& y);
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     enum class Kind { Enter, Stay, Exit };
     // One contact between two colliders, however many fixture pairs touch.
+    // What a delivery needs of one collider of a pair.
+    struct Side {
+        GameObject* object = nullptr;     // the collider's, for its life
+        Transform* transform = nullptr;
+        Rigidbody2D* body = nullptr;      // attached_, as of Record::bodiesAt
+        const b2Body* b2body = nullptr;   // its Box2D body, likewise
+        GameObject* bodyObject = nullptr; // the body's object when not the collider's own
+        // The hooks overridden by the components of both objects, kept while no component
+        // came or went: the World's hierarchy version, and the objects' component counts for
+        // one added that never went live.
+        unsigned hooks = 0;
+        std::uint64_t hooksAt = 0, sizes = 0;
+    };
     struct Record {
+        // First what the walk sending stays reads, together.
+        bool entered = false, exitDelivered = false, ended = false, skipEnter = false;
+        bool trigger = false;
+        bool manual = false;    // found by our own pass (non-dynamic trigger pairs)
+        std::int64_t enterStep = 0;
+        // The two colliders' Box2D bodies (null without a Rigidbody2D), as of bodiesAt.
+        std::uint64_t bodiesAt = 0;
+        Side sideA, sideB;
         Ref<Collider2D> a, b;
         detail::PairKey key{};
-        bool trigger = false;
         int touches = 0;        // Box2D contacts touching
-        bool manual = false;    // found by our own pass (non-dynamic trigger pairs)
         std::int64_t manualSeen = 0;
-        bool entered = false, exitDelivered = false, ended = false, skipEnter = false;
-        std::int64_t enterStep = 0;
         std::vector<b2Contact*> contacts;
         std::uint64_t serial = 0;
-        // The two colliders' Box2D bodies (null without a Rigidbody2D), as of bodiesAt.
-        const b2Body* bodyA = nullptr;
-        const b2Body* bodyB = nullptr;
-        std::uint64_t bodiesAt = 0;
     };
     struct Event {
         Kind kind;
@@ -147,14 +160,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ResolveLimbo();
     void Dispatch();
     void Deliver(Record& r, Kind kind);
-    // The hooks overridden by any component of the collider's object or of its body's object.
-    unsigned HooksHeard(Collider2D& c) const;
-    void DeliverSide(Record& r, Kind kind, Collider2D& self, Collider2D& other, const Collision2D& col);
-    static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const ContactPoints::Source* points);
+    unsigned HooksHeard(Side& s) const;
+    void DeliverSide(Record& r, Kind kind, bool selfIsA, const Collision2D& col);
+    static void FillCollision(Collision2D& col, Collider2D& self, Collider2D& other, const Side& selfSide,
+                              const Side& otherSide, const ContactPoints::Source* points);
     // Works out the contact points not yet read by the deliveries under way, before Box2D's
     // contacts or bodies change.
     void SettleContacts();
     bool Asleep(Record& r) const;
+    // Brings the sides' bodies up to date; false when a collider is gone.
+    bool KnowBodies(Record& r) const;
     void EraseLive(Record& r);
     // The record's pair is over: no longer live, erased at the end of the next delivery.
     void End(Record& r);
