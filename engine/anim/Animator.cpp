@@ -209,7 +209,11 @@ void Animator::Update() {
                 if (same) NoteCoastSpan(ls);
             }
         }
-        if (!same) Apply();
+        if (same) return;
+        if (appliedValid_ && !bindings_.empty())
+            Blend();  // SameAsApplied would only find out again what the loop above did
+        else
+            Apply();
         return;
     }
     coasting_ = false;
@@ -400,13 +404,15 @@ void Animator::NoteCoastSpan(LayerState& ls) const {
     // from n to the first time whose clip time reaches quietTo. Left empty where that
     // reasoning needs care: negative or huge times, no span, or n outside it.
     if (!(n >= 0 && n < 4194304.f) || !(ls.quietFrom < ls.quietTo)) return;
-    auto clipTime = [&](float x) { return SampleSeconds(ls.shownLoop, ls.shownLength, x); };
-    const float tn = clipTime(n);
+    const float tn = SampleSeconds(ls.shownLoop, ls.shownLength, n);
     if (!(tn >= ls.quietFrom && tn < ls.quietTo)) return;
-    const float limit = ls.shownLoop ? std::floor(n) + 1 : inf;
+    // Below the limit x's whole loops are n's, so its clip time is worked out as
+    // SampleSeconds would.
+    const float start = ls.shownLoop ? std::floor(n) : 0.f;
+    const float limit = ls.shownLoop ? start + 1 : inf;
+    auto clipTime = [&](float x) { return (ls.shownLoop ? x - start : std::min(x, 1.f)) * ls.shownLength; };
     float to = limit;
     if (ls.quietTo < inf && ls.shownLength > 0 && Up(n) < limit) {
-        const float start = ls.shownLoop ? std::floor(n) : 0.f;
         float x = std::clamp(start + ls.quietTo / ls.shownLength, Up(n), Down(limit));
         // The guess is a few steps of float from the first time that leaves the span.
         to = Up(n);
@@ -431,8 +437,17 @@ void Animator::NoteCoastSpan(LayerState& ls) const {
 void Animator::Apply() {
     if (!controller || bindings_.empty()) return;
     if (SameAsApplied()) return;
+    Blend();
+}
+
+void Animator::Blend() {
     const std::size_t n = bindings_.size();
-    for (std::size_t i = 0; i < n; ++i) blend_[i] = Value{bindings_[i].rest, nullptr, false};
+    for (std::size_t i = 0; i < n; ++i) {
+        Value& v = blend_[i];
+        v.v = bindings_[i].rest;
+        v.step = nullptr;
+        v.touched = false;
+    }
     for (int l = 0; l < layerCount(); ++l) {
         const LayerState& ls = layers_[l];
         const float w = l == 0 ? 1.f : ls.weight;

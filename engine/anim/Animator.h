@@ -122,6 +122,7 @@ private:
     }
     // Blends every layer and writes the result to the objects.
     void Apply();
+    void Blend();  // Apply past its check that nothing would change
     // Whether Apply would blend what it blended last time (and so write nothing).
     bool SameAsApplied() const;
     void NoteApplied();
@@ -138,10 +139,10 @@ private:
 
     // The members a coasting frame reads come first, beside the public ones.
     const AnimatorController* readyFor_ = nullptr;
-    std::vector<LayerState> layers_;
     // Set by PrepareCoast; cleared by anything that changes parameters, states or weights.
     bool coasting_ = false;
     bool appliedValid_ = false;  // the layers' shown states hold what the last Apply blended
+    std::vector<LayerState> layers_;
     bool resetOnEnable_ = false;
     const AnimatorController* boundFor_ = nullptr;  // the controller bindings_ were made for
     std::vector<float> params_;
