@@ -66,6 +66,16 @@ protected:
         EXPECT_FALSE(Drawn("YearField"));
         EXPECT_EQ(links.size(), before);
         EXPECT_TRUE(Drawn("PageNotAvailable"));
+        // where it can be read: clear of the language button, dark letters on the light pane
+        if (engine::GameObject* note = Drawn("PageNotAvailable")) {
+            engine::GameObject* language = Drawn("BtnDropDown");
+            ASSERT_NE(language, nullptr);
+            const engine::Rect a = *ScreenRect(*note), b = *ScreenRect(*language);
+            EXPECT_TRUE(a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y)
+                << "the language button lies over the note";
+            const engine::Color ink = note->GetComponent<engine::ui::Text>()->color;
+            EXPECT_LT(ink.r + ink.g + ink.b, 1.5f) << "light letters on the light pane";
+        }
         // the page of more apps waits behind the arithmetic gate: a wrong answer asks again,
         // and the settings button closes only the gate
         ASSERT_TRUE(Tap("CrossPromoButton"));
