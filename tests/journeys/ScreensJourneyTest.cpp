@@ -76,6 +76,16 @@ TEST_F(ScreensJourney, CoverFlowIsReachedFromTheLevelSelectStartsALevelAndGoesBa
     Frames(60);
     engine::GameObject* start = ActiveCoverStart();
     ASSERT_NE(start, nullptr);
+    {
+        // the cover's number, drawn in the middle of its picture, shows beside the start button
+        engine::Transform* picture = start->transform().parent()->Find("Picture");
+        ASSERT_NE(picture, nullptr);
+        const engine::Rect p = picture->gameObject().GetComponent<engine::render::SpriteRenderer>()->bounds();
+        const engine::Rect b = start->GetComponent<engine::render::SpriteRenderer>()->bounds();
+        const engine::Rect middle{p.x + p.width / 4, p.y + p.height / 4, p.width / 2, p.height / 2};
+        EXPECT_TRUE(b.xMax() <= middle.x || middle.xMax() <= b.x || b.yMax() <= middle.y || middle.yMax() <= b.y)
+            << "the start button covers the cover's number";
+    }
     ASSERT_TRUE(TapObject(*start));
     ASSERT_TRUE(WaitForScene("Transition", 60 * 3));
     ASSERT_TRUE(WaitForScene("level_swiftail_02", 60 * 8));
