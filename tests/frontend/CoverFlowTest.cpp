@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::input::Input;
 
 // The active cover's start button, seen through the camera (100 pixels a unit, centre 960, 540).
-constexpr engine::Vector2 START_BUTTON_AT{960, 492};
+constexpr engine::Vector2 START_BUTTON_AT{1104, 480};
 
 class CoverFlowTest : public FrontendTest {
 protected:
