@@ -64,6 +64,7 @@ Camera::DrawMapping Camera::Mapping() const {
     m.width = 2 * (orthographicSize * aspect);
     m.height = 2 * orthographicSize;
     m.pixelsPerUnit = m.pixels.height / (2 * orthographicSize);
+    m.view = m.WorldBounds();
     return m;
 }
 

@@ -45,6 +45,7 @@ public:
         float width = 0, height = 0;  // world units seen (0 height: everything maps to the centre)
         Rect pixels;           // pixelRect()
         float pixelsPerUnit = 0;
+        Rect view;             // WorldBounds(), worked out once for every renderer
         Vector2 ToDraw(Vector3 world) const;
         Rect WorldBounds() const;
     };

@@ -28,6 +28,21 @@ void DrawList::AddSprite(const SortKey& key, const Sprite& sprite, Rect dst, Col
                          bool flipX, bool flipY, bool sliced, float borderScale) {
     if (!sprite.image || dst.width == 0 || dst.height == 0) return;
     Keep(sprite.image);
+    if (!sliced || !sprite.hasBorder()) {
+        // Made in place: one a sprite, every frame.
+        Item& it = items_.emplace_back();
+        it.kind = Kind::Image;
+        it.key = key;
+        it.image = sprite.image.get();
+        it.src = sprite.rect;
+        it.dst = dst;
+        it.angle = angle;
+        it.centre = centre;
+        it.flipX = flipX;
+        it.flipY = flipY;
+        it.color = color;
+        return;
+    }
     Item base;
     base.kind = Kind::Image;
     base.key = key;
@@ -36,13 +51,6 @@ void DrawList::AddSprite(const SortKey& key, const Sprite& sprite, Rect dst, Col
     base.angle = angle;
     base.flipX = flipX;
     base.flipY = flipY;
-    if (!sliced || !sprite.hasBorder()) {
-        base.src = sprite.rect;
-        base.dst = dst;
-        base.centre = centre;
-        items_.push_back(base);
-        return;
-    }
     // Nine pieces: columns left/middle/right, rows top/middle/bottom (source y grows down).
     const Rect& r = sprite.rect;
     const float sl = float(sprite.border[0]), sb = float(sprite.border[1]);
@@ -124,14 +132,30 @@ void DrawList::Sort() {
     bool sorted = true;
     for (size_t i = 1; sorted && i < n; ++i) sorted = !before(items_[i].key, items_[i - 1].key);
     if (sorted) return;
-    // The keys are sorted apart from the items (a sixth of their size), then the items
-    // moved once.
-    order_.resize(n);
-    for (size_t i = 0; i < n; ++i) order_[i] = {items_[i].key, static_cast<std::uint32_t>(i)};
-    std::stable_sort(order_.begin(), order_.end(), [&](const Keyed& a, const Keyed& b) { return before(a.key, b.key); });
+    // A scene drawn again mostly gives the same keys in the same order: then the order
+    // found last time holds again.
+    bool same = lastKeys_.size() == n;
+    for (size_t i = 0; same && i < n; ++i) {
+        const SortKey& a = lastKeys_[i];
+        const SortKey& b = items_[i].key;
+        same = a.layer == b.layer && a.order == b.order && a.depth == b.depth;
+    }
+    if (!same) {
+        // The keys are sorted apart from the items (a sixth of their size), then the items
+        // moved once.
+        order_.resize(n);
+        lastKeys_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            order_[i] = {items_[i].key, static_cast<std::uint32_t>(i)};
+            lastKeys_[i] = items_[i].key;
+        }
+        std::stable_sort(order_.begin(), order_.end(), [&](const Keyed& a, const Keyed& b) { return before(a.key, b.key); });
+        lastOrder_.resize(n);
+        for (size_t i = 0; i < n; ++i) lastOrder_[i] = order_[i].index;
+    }
     scratch_.clear();
     scratch_.reserve(n);
-    for (const Keyed& k : order_) scratch_.push_back(items_[k.index]);
+    for (std::uint32_t index : lastOrder_) scratch_.push_back(items_[index]);
     items_.swap(scratch_);
 }
 

@@ -90,6 +90,8 @@ private:
     std::vector<Item> items_;
     std::vector<Item> scratch_;
     std::vector<Keyed> order_;
+    std::vector<SortKey> lastKeys_;       // the keys of the last list sorted, as added
+    std::vector<std::uint32_t> lastOrder_;  // and its order
     std::vector<Vertex> vertices_;
     std::vector<TextSpec> texts_;
     void Keep(const std::shared_ptr<SpriteImage>& image);

@@ -38,6 +38,7 @@ void Modulate(SDL_Texture* t, Color c) {
 }
 
 std::uint32_t Pack(Color c) {
+    if (c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1) return 0xFFFFFFFFu;  // most pictures
     return std::uint32_t(Byte(c.r)) << 24 | std::uint32_t(Byte(c.g)) << 16 | std::uint32_t(Byte(c.b)) << 8 | Byte(c.a);
 }
 
@@ -135,15 +136,21 @@ void RenderDevice::BeforeDirect() {
 
 void RenderDevice::Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulation, int blend, const SDL_Rect* src,
                         SDL_Rect dst) {
-    // As the renderer's copy: the source limited to the picture, nothing drawn for an empty
-    // destination or one wholly off the screen.
-    const SDL_Rect whole{0, 0, picture->w, picture->h};
-    SDL_Rect from = src ? *src : whole;
+    // As the renderer's copy (SDL's rectangle intersection, written out): the source limited
+    // to the picture, nothing drawn for an empty destination or one wholly off the screen.
+    SDL_Rect from{0, 0, picture->w, picture->h};
+    if (src) {
+        const int x1 = std::min(src->x + src->w, from.w), y1 = std::min(src->y + src->h, from.h);
+        from.x = std::max(src->x, 0);
+        from.y = std::max(src->y, 0);
+        from.w = x1 - from.x;
+        from.h = y1 - from.y;
+    }
+    if ((src && (src->w <= 0 || src->h <= 0)) || from.w <= 0 || from.h <= 0) return;
     // The renderer takes the destination as floats.
     dst = {int(float(dst.x)), int(float(dst.y)), int(float(dst.w)), int(float(dst.h))};
-    if (!SDL_IntersectRect(&from, &whole, &from)) return;
-    const SDL_Rect screen{0, 0, target_->w, target_->h};
-    if (!SDL_HasIntersection(&dst, &screen)) return;
+    if (dst.w <= 0 || dst.h <= 0 || dst.x >= target_->w || dst.y >= target_->h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
+        return;
     BeforeDirect();
     ++counters_.blits;
     if (modulation != mods.modulation || blend != mods.blend) {

@@ -40,6 +40,8 @@ public:
 
 protected:
     SortKey Key() const;
+    // The same, given the object's world z.
+    SortKey Key(float depth) const { return {sortingLayerIndex(), sortingOrder, depth}; }
 
 private:
     std::string sortingLayerName_ = "Default";

@@ -16,9 +16,10 @@ struct Placement {
 
 Placement Place(const SpriteRenderer& r) {
     const Sprite& s = *r.sprite;
-    Vector3 scale = r.transform().lossyScale();
+    const Transform& t = r.transform();
+    Vector3 scale = t.lossyScale();
     Vector2 base = r.drawMode == SpriteDrawMode::Sliced ? r.size : s.size();
-    return {r.transform().position(), {base.x * scale.x, base.y * scale.y}, r.transform().eulerAngles().z};
+    return {t.position(), {base.x * scale.x, base.y * scale.y}, t.eulerAngles().z};
 }
 
 } // namespace
@@ -46,7 +47,7 @@ void SpriteRenderer::CollectMapped(const Camera& camera, const Camera::DrawMappi
     const float fx = mirrorX ? 1 - sprite->pivot.x : sprite->pivot.x;
     const float fy = mirrorY ? 1 - sprite->pivot.y : sprite->pivot.y;
     // Cull on a circle around the pivot that holds the rectangle at any angle.
-    const Rect view = map.WorldBounds();
+    const Rect& view = map.view;
     const float reach = std::sqrt(w * w + h * h);
     if (p.pivot.x + reach < view.x || p.pivot.x - reach > view.xMax() || p.pivot.y + reach < view.y ||
         p.pivot.y - reach > view.yMax())
@@ -59,7 +60,7 @@ void SpriteRenderer::CollectMapped(const Camera& camera, const Camera::DrawMappi
     const bool sliced = drawMode == SpriteDrawMode::Sliced;
     // Sliced borders keep their size in world units: pixel size / pixelsPerUnit.
     const float borderScale = ppu / sprite->pixelsPerUnit;
-    list.AddSprite(Key(), *sprite, dst, color * material().color, -p.angle, centre, mirrorX, mirrorY, sliced,
+    list.AddSprite(Key(p.pivot.z), *sprite, dst, color * material().color, -p.angle, centre, mirrorX, mirrorY, sliced,
                    borderScale);
 }
 

@@ -45,7 +45,7 @@ TEST_F(ScreenshotTest, SpritesLandWhereTheCameraSaysAndOverlapsFollowSorting) {
     rendertest::MakeCamera();
     rendertest::MakeSprite("red", {0, 0, 0}, kRed);
     // Same layer, higher order: on top of red where they overlap (x 0.5..1 world).
-    rendertest::MakeSprite("green", {1, 0, 0}, kGreen, 1);
+    auto* green = rendertest::MakeSprite("green", {1, 0, 0}, kGreen, 1);
     // A later layer beats any order of an earlier one.
     auto* blue = rendertest::MakeSprite("blue", {-1, 0, 0}, kBlue, -100);
     blue->set_sortingLayerName("Foreground");
@@ -63,6 +63,17 @@ TEST_F(ScreenshotTest, SpritesLandWhereTheCameraSaysAndOverlapsFollowSorting) {
     EXPECT_EQ(PixelAt(img, 240, 135 - 60), kRedPx);     // y 2.2: red in Default over Background green
     EXPECT_EQ(PixelAt(img, 240, 135 - 45), kGreenPx);   // y 1.67: only the background sprite
     EXPECT_EQ(PixelAt(img, 10, 10), kBlackPx);           // the camera's background
+    // Green moved over red's right half, then sent behind it: each frame in its own order.
+    green->transform().SetPosition({0.3f, 0, 0});
+    Step();
+    img = Frame();
+    EXPECT_EQ(PixelAt(img, 240 + 3, 135), kGreenPx);   // x 0.11
+    green->sortingOrder = -1;
+    Step();
+    img = Frame();
+    EXPECT_EQ(PixelAt(img, 240 + 3, 135), kRedPx);
+    EXPECT_EQ(PixelAt(img, 240 + 20, 135), kGreenPx);  // x 0.74: green alone
+    EXPECT_EQ(PixelAt(img, 240, 135 - 60), kRedPx);
 }
 
 TEST_F(ScreenshotTest, ScaleFlipTintAndDepthSorting) {
