@@ -94,6 +94,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody2D& rb) {
     rb.lastPosition_ = {p.x, p.y};
     rb.lastAngle_ = angle;
     rb.poseKnown_ = false;
+    posesUnknown = true;
     owner.ApplyMass(rb);
 }
 
@@ -165,6 +166,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider2D& c) {
     c.attached_ = rb;
     ++bodiesVersion;
     if (watch) watch->onOwnBody = rb && &rb->gameObject() == &c.gameObject();
+    writtenLooks = -1;
     // New shapes meet what lies around them: to the pass they are shapes that moved.
     manualDirty = true;
     manualMoved.push_back(body);
@@ -237,6 +239,7 @@ void PhysicsWorld::Impl::DestroyFixtures(Collider2D& c) {
     c.attached_ = nullptr;
     ++bodiesVersion;
     if (PoseWatch* watch = WatchOf(c)) watch->onOwnBody = false;
+    writtenLooks = -1;
 }
 
 PhysicsWorld::Impl::PoseWatch* PhysicsWorld::Impl::WatchOf(const Collider2D& c) {
@@ -266,7 +269,12 @@ bool Known(Vector2 p, float angle) { return p.x == p.x && p.y == p.y && angle ==
 void PhysicsWorld::Impl::LearnPlaces() {
     for (size_t i = 0; i < colliders.size(); ++i)
         colliderPoses[i].mayMove = BodyOnChain(colliderPoses[i].transform, nullptr);
-    for (Rigidbody2D* rb : bodies) rb->nested_ = BodyOnChain(&rb->transform(), rb);
+    nestedBodies = 0;
+    for (Rigidbody2D* rb : bodies) {
+        rb->nested_ = BodyOnChain(&rb->transform(), rb);
+        nestedBodies += rb->nested_;
+    }
+    writtenLooks = -1;
     placesVersion = home.hierarchyVersion();
     placesKnown = true;
 }
@@ -277,23 +285,30 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     // object's body need a look (the write-back keeps its bodies' poses).
     const bool onlyWritten = writtenEpoch != 0 && Transform::Epoch() == writtenEpoch;
     if (onlyWritten && (!placesKnown || placesVersion != home.hierarchyVersion())) LearnPlaces();
-    // A transform moved by code since the physics last wrote it teleports its body.
-    for (Rigidbody2D* rb : bodies) {
-        if (!rb->body_) continue;
+    if (onlyWritten && writtenLooks < 0) {
+        writtenLooks = 0;
+        for (const PoseWatch& w : colliderPoses) writtenLooks += w.mayMove && !w.onOwnBody;
+    }
+    // A transform moved by code since the physics last wrote it teleports its body. After
+    // nothing but a write-back, with every pose known, no body nested and no MovePosition,
+    // there is nothing to do.
+    const bool bodiesAsWritten = onlyWritten && !posesUnknown && nestedBodies == 0 && !moveTargets;
+    moveTargets = false;
+    auto sync = [&](Rigidbody2D* rb) {
         if (rb->moveTargetSet_) {
             rb->moveTargetSet_ = false;
             rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
             rb->body_->SetAwake(true);
             if (rb->type_ != RigidbodyType2D::Dynamic) manualDirty = true;
-            continue;
+            return;
         }
-        if (onlyWritten && rb->poseKnown_ && !rb->nested_) continue;
+        if (onlyWritten && rb->poseKnown_ && !rb->nested_) return;
         Transform& t = rb->transform();
         Vector3 p = PositionOf(t);
         float angle = AngleOf(t);
         if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && angle == rb->lastAngle_) {
             rb->poseKnown_ = true;
-            continue;
+            return;
         }
         rb->body_->SetTransform(b2Vec2(p.x, p.y), angle * Mathf::Deg2Rad);
         rb->body_->SetAwake(true);
@@ -301,9 +316,18 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         rb->lastPosition_ = {p.x, p.y};
         rb->lastAngle_ = angle;
         rb->poseKnown_ = Known(rb->lastPosition_, angle);
+    };
+    if (!bodiesAsWritten) {
+        bool unknown = false;
+        for (Rigidbody2D* rb : bodies) {
+            if (!rb->body_) continue;  // built later, its pose not known then
+            sync(rb);
+            unknown |= !rb->poseKnown_;
+        }
+        posesUnknown = unknown;
     }
     const std::uint64_t epoch = Transform::Epoch();
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    for (size_t i = 0, n = onlyWritten && writtenLooks == 0 ? 0 : colliders.size(); i < n; ++i) {
         PoseWatch& watch = colliderPoses[i];
         if (onlyWritten && (!watch.mayMove || watch.onOwnBody)) continue;
         // Nothing on its chain was set since the last look: the pose is as it was then.
@@ -361,6 +385,7 @@ void PhysicsWorld::Impl::WriteBack() {
         rb->lastPosition_ = {np.x, np.y};
         rb->lastAngle_ = AngleOf(t);
         rb->poseKnown_ = Known(rb->lastPosition_, rb->lastAngle_);
+        posesUnknown |= !rb->poseKnown_;
     }
     writtenEpoch = clean ? Transform::Epoch() : 0;
 }

@@ -66,6 +66,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     c.registered_ = true;
     impl_->Insert(impl_->colliders, &c);
     impl_->colliderPoses.push_back({&c.gameObject().transform(), 0});
+    impl_->writtenLooks = -1;
     impl_->MarkPending(c);
 }
 
@@ -77,6 +78,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool quiet) {
         auto& poses = impl_->colliderPoses;
         poses[static_cast<size_t>(i)] = poses.back();
         poses.pop_back();
+        impl_->writtenLooks = -1;
     }
     impl_->Erase(impl_->colliders, &c);
     if (c.pending_) {
@@ -161,6 +163,8 @@ void PhysicsWorld::BodySimulatedChanged(Rigidbody2D& rb) {
     impl_->manualDirty = impl_->manualFull = true;
     impl_->FlushImmediate();
 }
+
+void PhysicsWorld::MoveTargetSet() { impl_->moveTargets = true; }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     b2Body* body = rb.body_;

@@ -56,6 +56,7 @@ public:
     void BodyTypeChanged(Rigidbody2D& rb);
     void BodySimulatedChanged(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);
+    void MoveTargetSet();
 
     // Time spent in Box2D's own step (steady clock, nanoseconds), for benchmarks that
     // compare the frame to the physics it holds. Off (and free) unless switched on.

@@ -193,6 +193,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // The hierarchy version of the World when LearnPlaces last ran.
     std::uint64_t placesVersion = 0;
     bool placesKnown = false;
+    // Colliders a pass after nothing but a write-back still looks at (-1: to be counted).
+    int writtenLooks = -1;
+    int nestedBodies = 0;      // bodies under other bodies, as LearnPlaces found them
+    bool posesUnknown = true;  // a body's last pose may not match its transform
+    bool moveTargets = false;  // MovePosition was called since the last pass
     std::vector<Rigidbody2D*> bodies;    // registered (built or pending)
     std::vector<Collider2D*> pendingColliders;
     std::vector<Rigidbody2D*> pendingBodies;

@@ -87,6 +87,7 @@ float Rigidbody2D::rotation() const {
 void Rigidbody2D::MovePosition(Vector2 p) {
     moveTarget_ = p;
     moveTargetSet_ = true;
+    if (world_) world_->MoveTargetSet();
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {

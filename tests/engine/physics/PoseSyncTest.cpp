@@ -58,3 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PoseSyncTest,
                                            Shape::StaticMovedByCode, Shape::StaticUntouched));
 
 } // namespace physicstest
+
+namespace physicstest {
+
+// Steps where only the physics moved anything leave a body asked to move where it was asked.
+TEST_F(PhysicsTest, MovePositionAfterQuietStepsPutsTheBodyThere) {
+    GameObject* lift = Box("Lift", {0, 0}, {1, 1}, false, &kKinematic);
+    auto* rb = lift->GetComponent<Rigidbody2D>();
+    Box("Crate", {5, 0}, {1, 1}, false, &kDynamic)->GetComponent<Rigidbody2D>()->set_gravityScale(0);
+    Steps(5);
+    rb->MovePosition({2, 3});
+    Steps(1);
+    EXPECT_EQ(rb->position().x, 2.f);
+    EXPECT_EQ(rb->position().y, 3.f);
+    EXPECT_EQ(lift->transform().position().x, 2.f);
+    EXPECT_EQ(lift->transform().position().y, 3.f);
+}
+
+} // namespace physicstest
