@@ -2,14 +2,18 @@
 //   BM_SoftwareFrame          the engine's frame (sprites, labels, sprite size in pixels);
 //                             0/0: the clear alone
 //   BM_SdlBlitFloor           SDL's own blending blit of the same 2,000 pictures
-//   BM_FrameVersusBlit        both in one run, taking turns; "ratio" is the median of
-//                             engine / SDL over rounds (aim: at most 1.1); "ratio_to_frame"
-//                             the same against SDL clearing its target once before the
-//                             blits, as every frame must (the engine's frame clears once)
+//   BM_FrameVersusBlit        the engine's frame of 2,000 sprites against SDL blitting the
+//                             same sprites (the same pictures, rectangles and order) onto the
+//                             same target surface, in one run, taking turns. "ratio": the
+//                             median of engine / SDL's bare blits, which do not clear (aim: at
+//                             most 1.1); "ratio_to_frame": the same against SDL's own frame,
+//                             SDL_FillRect of the whole target first, then the blits (the
+//                             engine's frame clears once too)
 //   BM_Labels                 200 labels, unchanged (drawn from cached textures) or with a
 //                             new text every frame (each one rasterised again)
 //   BM_LabelsVersusBlit       the unchanged labels against SDL's blit of the same text
-//                             pictures in one run; "ratio" is the median of engine / SDL
+//                             pictures onto a target of its own, after an SDL_FillRect, in one
+//                             run; "ratio" is the median of engine / SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
