@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@ void Open() {
     auto [p, ec] = std::from_chars(value, end, fd);
     ::unsetenv("ENGINE_STARTUP_MARKS");
     if (ec != std::errc() || p != end || fd < 0) return;
+    // Only a socket: a number naming the process's own files (its output, say) is ignored,
+    // so a mark never writes into them nor closes them.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return;
     if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return;
     g_fd = fd;
 }

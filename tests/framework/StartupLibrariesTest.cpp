@@ -59,7 +59,7 @@ TEST(StartupLibraries, TheFirstFrameLoadsOnlyWhatItUses) {
 }
 
 // One headless frame with ENGINE_STARTUP_MARKS set to `value` and the other end of a socket
-// as descriptor 3; what came through it, and the exit status.
+// as descriptor 3, its log going to dir/log; what came through the socket, and the exit status.
 std::pair<std::string, int> MarksOfOneFrame(const fs::path& dir, const std::string& value) {
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return {};
@@ -75,7 +75,8 @@ std::pair<std::string, int> MarksOfOneFrame(const fs::path& dir, const std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string log = (dir / "log").string();
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -103,6 +104,7 @@ TEST(StartupMarks, SentInOrderOnlyToTheDescriptorNamed) {
         {"3x", {}},
         {"-3", {}},
         {"9", {}},   // not open in the game: no marks, and the game plays on
+        {"2", {}},   // its log, not a socket: left alone, the log goes on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ENGINE_STARTUP_MARKS=" + c.value);
@@ -120,6 +122,9 @@ TEST(StartupMarks, SentInOrderOnlyToTheDescriptorNamed) {
             names.push_back(name);
         }
         EXPECT_EQ(names, c.names) << got;
+        std::ifstream in(dir.Path() / "log");
+        const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(log.find(" - GameServices Ready - "), std::string::npos) << "the log stopped";
     }
 }
 
