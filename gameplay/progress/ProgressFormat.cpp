@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <optional>
 #include <limits>
+#include <string>
 #include <variant>
 
 using Json = nlohmann::ordered_json;
@@ -271,6 +273,45 @@ private:
     std::vector<std::string>& _problems;
 };
 
+// The objects and arrays still open at the end of `text`, innermost last, and the position of
+// the last comma outside strings (npos when none); nothing when a bracket closes what is not open.
+std::optional<std::string> OpenBrackets(std::string_view text, size_t* lastComma) {
+    std::string open;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+        } else if (c == '}' || c == ']') {
+            if (open.empty()) return std::nullopt;
+            open.pop_back();
+        } else if (c == ',' && lastComma) {
+            *lastComma = i;
+        }
+    }
+    return open;
+}
+
+// A document cut off before its end (a short write, a full disk): its text up to the last
+// member or element that ends before the cut, with the objects and arrays still open there
+// closed. Nothing when the text is not cut off that way or no member ends before the cut.
+std::optional<std::string> ClosedPrefix(std::string_view text) {
+    size_t cut = std::string_view::npos;
+    std::optional<std::string> open = OpenBrackets(text, &cut);
+    if (!open || open->empty() || cut == std::string_view::npos) return std::nullopt;
+    std::string closed(text.substr(0, cut));
+    open = OpenBrackets(closed, nullptr);
+    if (!open) return std::nullopt;
+    for (auto it = open->rbegin(); it != open->rend(); ++it) closed.push_back(*it == '{' ? '}' : ']');
+    return closed;
+}
+
 } // namespace
 
 std::string ProgressFormat::Write(const LevelDataCollection& collection) {
@@ -339,8 +380,13 @@ ProgressFormat::ReadResult ProgressFormat::Read(std::string_view text) {
     Json root = engine::ParseOrderedJson(text);
     if (root.is_discarded()) {
         result.hasCollection = true;
-        result.problems.push_back("the text is not valid JSON");
-        return result;
+        std::optional<std::string> closed = ClosedPrefix(text);
+        if (closed) root = engine::ParseOrderedJson(*closed);
+        if (!closed || root.is_discarded() || !root.is_object()) {
+            result.problems.push_back("the text is not valid JSON");
+            return result;
+        }
+        result.problems.push_back("the text ends early; what it held up to its last whole entry was read");
     }
     if (root.is_null()) return result;
     result.hasCollection = true;

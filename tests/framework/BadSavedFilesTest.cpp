@@ -45,6 +45,19 @@ const BadFile kBadFiles[] = {
      "{\"LevelData\":" + std::string(50000, '[') + std::string(50000, ']') + "}", "kept a copy as",
      "leveldatacollection.json.bad",
      [] { return DataManager::LDC().LevelData.empty() && ReadsAsObject(Data() / "leveldatacollection.json"); }},
+    // cut off inside its third record: the two whole records before the cut are played on
+    {"CutOffProgress", "leveldatacollection.json",
+     R"({"LevelDataVersion":"3.0.0","LevelData":{"Tutorialw":{"ID":"Tutorialw","Complete":true,"StarRating":3,)"
+     R"("LevelScore":1000},"level1w":{"ID":"level1w","Complete":true,"StarRating":2,"LevelScore":700},"level2w":{"ID":"lev)",
+     "kept a copy as", "leveldatacollection.json.bad",
+     [] {
+         const LevelDataCollection& ldc = DataManager::LDC();
+         auto first = ldc.FindLevelData("Tutorialw"), second = ldc.FindLevelData("level1w");
+         auto saved = engine::ReadFile(Data() / "leveldatacollection.json");
+         return first && first->Complete && first->StarRating == 3 && second && second->Complete &&
+                second->StarRating == 2 && !ldc.FindLevelData("level2w") && saved &&
+                saved->find("\"level1w\"") != std::string::npos && ReadsAsObject(Data() / "leveldatacollection.json");
+     }},
     {"JunkMonetisationConfig", "BF/MM/config.json", "{ damaged", "kept as", "BF/MM/config.json.bak",
      [] {
          auto* manager = Orvex::MonetisationManager::MonetisationManager::Instance.get();

@@ -113,7 +113,9 @@ std::string Truncated() {
 }
 
 const DamagedCase DAMAGED[] = {
-    {"truncated", Truncated(), {}, nullptr},
+    // cut inside its one record: the record is kept with what it holds before the cut
+    {"truncated", Truncated(), {"level8w"},
+     [](const LevelDataCollection& ldc) { EXPECT_EQ(ldc.FindLevelData("level8w")->ID, "level8w"); }},
     {"empty", "", {}, nullptr},
     {"not_utf8", "{\"LevelDataVersion\":\"3.0.0\",\"LevelData\":{\"\xff\xfe\":{}}}", {}, nullptr},
     {"not_an_object", R"([{"ID":"level1w"}])", {}, nullptr},
