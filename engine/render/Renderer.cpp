@@ -16,8 +16,7 @@ void Renderer::set_sortingLayerName(std::string name) {
     layerIndex_ = -1;
 }
 
-int Renderer::sortingLayerIndex() const {
-    if (layerIndex_ >= 0) return layerIndex_;
+int Renderer::FindLayerIndex() const {
     const auto& layers = ProjectSettings::Get().sortingLayers;
     auto it = std::find(layers.begin(), layers.end(), sortingLayerName_);
     if (it == layers.end()) {

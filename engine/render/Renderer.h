@@ -20,7 +20,7 @@ public:
     std::string sortingLayerName() const { return sortingLayerName_; }
     void set_sortingLayerName(std::string name);
     // Index in ProjectSettings sortingLayers; unknown names sort as the first layer.
-    int sortingLayerIndex() const;
+    int sortingLayerIndex() const { return layerIndex_ >= 0 ? layerIndex_ : FindLayerIndex(); }
     int sortingOrder = 0;
     Material& material() { return material_; }
     const Material& material() const { return material_; }
@@ -44,6 +44,7 @@ protected:
     SortKey Key(float depth) const { return {sortingLayerIndex(), sortingOrder, depth}; }
 
 private:
+    int FindLayerIndex() const;
     std::string sortingLayerName_ = "Default";
     mutable int layerIndex_ = -1;
     Material material_;

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
@@ -16,10 +17,13 @@ struct Placement {
 
 Placement Place(const SpriteRenderer& r) {
     const Sprite& s = *r.sprite;
-    const Transform& t = r.transform();
-    Vector3 scale = t.lossyScale();
+    const Transform& t = r.gameObject().transform();
+    // A root's world pose is its local one: no calls for most sprites.
+    const bool root = !t.parent();
+    Vector3 scale = root ? t.localScale() : t.lossyScale();
     Vector2 base = r.drawMode == SpriteDrawMode::Sliced ? r.size : s.size();
-    return {t.position(), {base.x * scale.x, base.y * scale.y}, t.eulerAngles().z};
+    return {root ? t.localPosition() : t.position(), {base.x * scale.x, base.y * scale.y},
+            root ? t.localEulerAngles().z : t.eulerAngles().z};
 }
 
 } // namespace
