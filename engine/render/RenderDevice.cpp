@@ -179,6 +179,16 @@ void RenderDevice::Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulati
 void RenderDevice::Fill(Rect screen, Color c, bool blend) {
     if (clipEmpty_) return;
     ++counters_.fills;
+    // An opaque fill of the whole target is the renderer's clear: on a GL driver that
+    // compiles a program for each drawing state it meets (software GL), a full-screen
+    // backdrop on the first frame then costs no compile of its own.
+    if (!target_ && Byte(c.a) == 255 && CoversTarget(screen)) {
+        ++counters_.clears;
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+        SDL_RenderClear(renderer_);
+        queued_ = true;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(screen);
@@ -207,6 +217,22 @@ void RenderDevice::Clear(Color c) {
         for (int y = 0; y < target_->h; ++y) Fill32(pixels + std::ptrdiff_t(y) * target_->pitch, std::size_t(target_->w), value);
     }
     if (lock) SDL_UnlockSurface(target_);
+}
+
+bool RenderDevice::CoversTarget(Rect screen) const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    } else if (!FillsTarget(w, h)) {
+        return false;
+    }
+    const auto covers = [w, h](float x, float y, float xMax, float yMax) {
+        return x <= 0 && y <= 0 && xMax >= float(w) && yMax >= float(h);
+    };
+    if (clipOn_ && !covers(float(clip_[0]), float(clip_[1]), float(clip_[0] + clip_[2]), float(clip_[1] + clip_[3])))
+        return false;
+    return covers(screen.x, screen.y, screen.xMax(), screen.yMax());
 }
 
 bool RenderDevice::FillsTarget(int width, int height) const {

@@ -34,6 +34,7 @@ public:
         std::int64_t batches = 0;         // of those, batches of pictures
         std::int64_t batchedPictures = 0; // pictures drawn inside batches
         std::int64_t fills = 0;
+        std::int64_t clears = 0;          // of those, opaque fills of the whole target sent as clears
     };
 
     // target: the surface a software renderer draws on (SDL_CreateSoftwareRenderer's), when
@@ -119,6 +120,8 @@ private:
     // Direct drawing: whether this renderer and target allow it now; runs the renderer's
     // queued commands first so the order holds; blits as the renderer's copy would.
     bool CanDrawDirect() const;
+    // Whether the rectangle (screen pixels), inside the clip, covers the whole target.
+    bool CoversTarget(Rect screen) const;
     void BeforeDirect();
     void Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulation, int blend, const SDL_Rect* src, SDL_Rect dst);
     void DrawItem(const DrawList& list, const DrawList::Item& it);
