@@ -81,6 +81,13 @@ std::optional<AppConfig> ParseArgs(int argc, char** argv, AppConfig c) {
     return c;
 }
 
+std::pair<int, int> FitWindowSize(int width, int height, int maxWidth, int maxHeight) {
+    if (width <= 0 || height <= 0 || maxWidth <= 0 || maxHeight <= 0) return {width, height};
+    if (width <= maxWidth && height <= maxHeight) return {width, height};
+    const double scale = 0.9 * std::min(double(maxWidth) / width, double(maxHeight) / height);
+    return {std::max(1, int(width * scale)), std::max(1, int(height * scale))};
+}
+
 App::App(AppConfig config) : config_(std::move(config)) {
     g_app = this;
     StartupMarks::Open();
@@ -104,6 +111,13 @@ App::App(AppConfig config) : config_(std::move(config)) {
             config_.headless = true;
         } else {
             sdlStarted_ = true;
+            if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+                const auto [w, h] = FitWindowSize(config_.width, config_.height, usable.w, usable.h);
+                if (w != config_.width || h != config_.height)
+                    Log::Info("The window is " + std::to_string(w) + "x" + std::to_string(h) + " to fit the display.");
+                config_.width = w;
+                config_.height = h;
+            }
             window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        config_.width, config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

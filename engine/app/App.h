@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -31,6 +32,11 @@ struct AppConfig {
 
 // Parses the command line over the defaults; nullopt (and a usage line) on a bad flag.
 std::optional<AppConfig> ParseArgs(int argc, char** argv, AppConfig defaults);
+
+// The window size to ask for on a display whose usable area is maxWidth x maxHeight: the
+// wanted size, or, when it does not fit, that shape shrunk to fit with room left for the
+// window's frame, so nothing at its edges is cut off.
+std::pair<int, int> FitWindowSize(int width, int height, int maxWidth, int maxHeight);
 
 // Owns the World and the loop: a real SDL window with vsync and real time, or headless with
 // a fixed 1/60 s frame time, deterministic.
