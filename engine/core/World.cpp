@@ -171,10 +171,29 @@ void World::RunList(int list, void (Component::*hook)()) {
     static const char* names[] = {"Update", "FixedUpdate", "LateUpdate"};
     auto& l = lists_[list];
     const size_t n = l.size();  // what is enabled meanwhile waits for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = l[i];
-        if (!c || !c->live_) continue;
-        Guard(*c, names[list], [&] { (c->*hook)(); });
+    // One handler for the whole pass: a hook that throws is logged as Guard logs it, and
+    // the pass goes on with the next component.
+    size_t i = 0;
+    Component* c = nullptr;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                c = l[i];
+                if (!c || !c->live_) continue;
+                switch (list) {
+                case 0: c->Update(); break;
+                case 1: c->FixedUpdate(); break;
+                case 2: c->LateUpdate(); break;
+                default: (c->*hook)(); break;
+                }
+            }
+        } catch (const std::exception& e) {
+            Log::Error(TypeNameOf(*c) + "." + names[list] + " on '" + c->name() + "' failed: " + e.what());
+            ++i;
+        } catch (...) {
+            Log::Error(TypeNameOf(*c) + "." + names[list] + " on '" + c->name() + "' failed");
+            ++i;
+        }
     }
 }
 

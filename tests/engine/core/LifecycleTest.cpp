@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace engine;
 using coretest::Events;
@@ -92,6 +93,60 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
     Step();
     EXPECT_GE(IndexOf("d:Start"), 0);
     EXPECT_EQ(p->updates, 1);
+}
+
+// Throws from the hook it is told to, with an exception or with something else.
+class Thrower : public Behaviour {
+public:
+    std::string hook;
+    bool plain = true;
+    int calls = 0;
+    void Update() override { Maybe("Update"); }
+    void FixedUpdate() override { Maybe("FixedUpdate"); }
+    void LateUpdate() override { Maybe("LateUpdate"); }
+
+private:
+    void Maybe(const char* h) {
+        if (hook != h) return;
+        ++calls;
+        if (plain) throw 7;
+        throw std::runtime_error("bad " + hook);
+    }
+};
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheOthersOfThePassStillRun) {
+    static bool once = [] {
+        reflect::Type<Thrower>("Thrower").Base<Behaviour>();
+        return true;
+    }();
+    (void)once;
+    const struct {
+        const char* hook;
+        bool plain;
+        const char* line;
+    } cases[] = {
+        {"Update", false, "Thrower.Update on 'first' failed: bad Update"},
+        {"FixedUpdate", true, "Thrower.FixedUpdate on 'first' failed"},
+        {"LateUpdate", false, "Thrower.LateUpdate on 'first' failed: bad LateUpdate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hook);
+        std::vector<Thrower*> throwers;
+        for (const char* name : {"first", "second"}) {
+            auto* t = GameObject::Create(name)->AddComponent<Thrower>();
+            t->hook = c.hook;
+            t->plain = c.plain;
+            throwers.push_back(t);
+        }
+        Probe* after = GameObject::Create("after")->AddComponent<Probe>();
+        Step(2, 0.02);
+        EXPECT_EQ(throwers[0]->calls, 2);
+        EXPECT_EQ(throwers[1]->calls, 2);  // the pass went on past the first
+        EXPECT_EQ(after->updates, 2);
+        EXPECT_EQ(log->Count(c.line), 2);
+        for (Thrower* t : throwers) GameObject::DestroyImmediate(&t->gameObject());
+        GameObject::DestroyImmediate(&after->gameObject());
+    }
 }
 
 TEST_F(LifecycleTest, PersistentObjectsKeepTheirStateAcrossSceneLoads) {
