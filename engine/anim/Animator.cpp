@@ -502,14 +502,14 @@ void Animator::Write(std::size_t target, const Value& value) {
     case Property::LocalPosition: t.SetLocalPosition({v[0], v[1], v[2]}); break;
     case Property::LocalScale: t.SetLocalScale({v[0], v[1], v[2]}); break;
     case Property::LocalEulerAngles: t.SetLocalEulerAngles({v[0], v[1], v[2]}); break;
-    case Property::Color: PropertyHooks::SetColor(*go, {v[0], v[1], v[2], v[3]}); break;
+    case Property::Color: PropertyHooks::SetColor(*go, {v[0], v[1], v[2], v[3]}, &b.sink); break;
     case Property::Active: {
         const bool on = value.step ? value.step->value[0] != 0 : v[0] != 0;
         if (go->activeSelf() != on) go->SetActive(on);
         break;
     }
     case Property::Sprite:
-        PropertyHooks::SetSprite(*go, value.step ? PropertyHooks::SpriteOf(*value.step) : b.restSprite);
+        PropertyHooks::SetSprite(*go, value.step ? PropertyHooks::SpriteOf(*value.step) : b.restSprite, &b.sink);
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/PropertyHooks.h"
 #include "engine/core/Component.h"
 
 namespace engine::anim {
@@ -95,6 +96,7 @@ private:
         std::array<float, 4> last{};  // what was written last, to skip writing it again
         const AnimationClip::Key* lastStep = nullptr;
         std::shared_ptr<render::Sprite> restSprite;
+        PropertyHooks::Sink sink;  // the component a colour or sprite went to
     };
     struct Value {
         std::array<float, 4> v{};

@@ -17,18 +17,14 @@ namespace {
 
 template <class R>
 void AddSpriteOf() {
-    PropertyHooks::AddSprite(
-        [](GameObject& go, PropertyHooks::SpritePtr& out) {
-            auto* r = go.GetComponent<R>();
-            if (r) out = r->sprite;
-            return r != nullptr;
+    PropertyHooks::AddSprite({
+        [](GameObject& go) -> Component* { return go.GetComponent<R>(); },
+        [](Component& c) { return static_cast<R&>(c).sprite; },
+        [](Component& c, const PropertyHooks::SpritePtr& sprite) {
+            auto& r = static_cast<R&>(c);
+            if (sprite && r.sprite != sprite) r.sprite = sprite;  // a missing sprite keeps the old one
         },
-        [](GameObject& go, const PropertyHooks::SpritePtr& sprite) {
-            auto* r = go.GetComponent<R>();
-            if (!r) return false;
-            if (sprite && r->sprite != sprite) r->sprite = sprite;  // a missing sprite keeps the old one
-            return true;
-        });
+    });
 }
 
 // "path" or "path#i" (frame i of a sheet); logged once per path when missing.
@@ -55,17 +51,11 @@ std::shared_ptr<render::Sprite> LoadSprite(const std::string& key) {
 
 template <class R>
 void AddColorOf() {
-    PropertyHooks::AddColor(
-        [](GameObject& go, Color& out) {
-            auto* r = go.GetComponent<R>();
-            if (r) out = r->color;
-            return r != nullptr;
-        },
-        [](GameObject& go, Color c) {
-            auto* r = go.GetComponent<R>();
-            if (r) r->color = c;
-            return r != nullptr;
-        });
+    PropertyHooks::AddColor({
+        [](GameObject& go) -> Component* { return go.GetComponent<R>(); },
+        [](Component& c) { return static_cast<R&>(c).color; },
+        [](Component& c, Color color) { static_cast<R&>(c).color = color; },
+    });
 }
 
 } // namespace

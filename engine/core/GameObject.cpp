@@ -39,6 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) {
     raw->callbacks_ = callbacks;
     raw->typeIndex_ = detail::ComponentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     World::Current().OnComponentAttached(*raw);
 }
 

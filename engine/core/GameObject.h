@@ -63,6 +63,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or taken away, so a lookup can be kept meanwhile.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     bool SendMessage(std::string_view method, const std::any& arg = {}) const;
     bool SendMessageUpwards(std::string_view method, const std::any& arg = {}) const;
@@ -105,6 +107,7 @@ private:
     int scene_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
     std::size_t worldIndex_ = 0;
 };
 

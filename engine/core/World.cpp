@@ -487,6 +487,7 @@ void World::DestroyComponentNow(Component& c) {
         if (it->get() != &c) continue;
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
+        ++c.gameObject().componentsVersion_;
         break;  // owned frees the component here
     }
 }

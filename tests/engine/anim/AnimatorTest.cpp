@@ -214,6 +214,37 @@ TEST_F(AnimatorTest, SpriteFramesAndInterfaceColoursByChildPath) {
     EXPECT_EQ(log->Lines(), std::vector<std::string>{});
 }
 
+// The renderer a sprite goes to is found again whenever the object's components change.
+TEST_F(AnimatorTest, SpriteFramesFollowTheObjectsComponentsAsTheyChange) {
+    for (const char* frame : {"Sprites/blink_0", "Sprites/blink_1"}) {
+        platform::RgbaImage img;
+        img.width = img.height = 2;
+        img.pixels.assign(16, 255);
+        auto bytes = platform::EncodePng(img);
+        ASSERT_TRUE(bytes);
+        auto p = dir / "assets" / "Resources" / (std::string(frame) + ".png");
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
+    }
+    GameObject* go = GameObject::Create("blinker");
+    auto* image = go->AddComponent<ui::Image>();
+    auto* a = go->AddComponent<Animator>();
+    a->controller = Controller({{"states", {{{"name", "Blink"}, {"clip", {{"loop", true}, {"length", 0.5},
+        {"curves", {{{"property", "sprite"}, {"keys", {{0, "Sprites/blink_0"}, {0.25, "Sprites/blink_1"}}}}}}}}}}}});
+    auto path = [](const auto& sprite) { return assets::Resources::PathOf(sprite.get()); };
+    Frames(1);
+    EXPECT_EQ(path(image->sprite), "Sprites/blink_0");
+    auto* body = go->AddComponent<render::SpriteRenderer>();  // sprite renderers come first
+    Frames(4);  // 0.3125 s
+    EXPECT_EQ(path(body->sprite), "Sprites/blink_1");
+    EXPECT_EQ(path(image->sprite), "Sprites/blink_0");
+    GameObject::DestroyImmediate(body);
+    Frames(4);  // the loop wraps
+    EXPECT_EQ(path(image->sprite), "Sprites/blink_0");
+    Frames(4);
+    EXPECT_EQ(path(image->sprite), "Sprites/blink_1");
+}
+
 TEST_F(AnimatorTest, ReenablingResetsToTheDefaultState) {
     Animator* a = Make({{"parameters", {{{"name", "go"}, {"type", "Bool"}}}},
         {"states", {{{"name", "A"}, {"transitions", {{{"to", "B"}, {"conditions", {{{"parameter", "go"}, {"mode", "If"}}}}}}}}, {{"name", "B"}}}}});
