@@ -452,12 +452,10 @@ void Animator::Blend() {
         const LayerState& ls = layers_[l];
         const float w = l == 0 ? 1.f : ls.weight;
         if (ls.state < 0 || w <= 0) continue;
-        layerValue_ = blend_;
-        for (auto& v : layerValue_) v.touched = false;
+        for (std::size_t i = 0; i < n; ++i) layerValue_[i] = {blend_[i].v, blend_[i].step, false};
         SampleInto(l, ls.state, ls.normalized, layerValue_);
         if (ls.next >= 0) {
-            fadeValue_ = blend_;
-            for (auto& v : fadeValue_) v.touched = false;
+            for (std::size_t i = 0; i < n; ++i) fadeValue_[i] = {blend_[i].v, blend_[i].step, false};
             SampleInto(l, ls.next, ls.nextNormalized, fadeValue_);
             const float f = ls.fadeDuration > 0 ? std::clamp(ls.fadeElapsed / ls.fadeDuration, 0.f, 1.f) : 1.f;
             for (std::size_t i = 0; i < n; ++i) {
