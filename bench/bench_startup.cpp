@@ -29,8 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -58,10 +56,10 @@
 #include "gameplay/level/CoinManager.h"
 #include "gameplay/progress/DataManager.h"
 #include "support/VirtualDisplay.h"
-// The Xvfb helper is test support; the benchmark builds it in.
+// The Xvfb and process helpers are test support; the benchmark builds them in.
+#include "support/Process.h"
+#include "tests/support/Process.cpp"
 #include "tests/support/VirtualDisplay.cpp"
-
-extern char** environ;
 
 namespace {
 
@@ -78,20 +76,12 @@ struct Run {
 
 // Runs the game with these arguments, its output discarded; wall and child CPU time.
 Run Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string exe = kGame.string();
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all{kGame.string()};
+    all.insert(all.end(), args.begin(), args.end());
     Run run;
-    pid_t pid = 0;
     const auto start = Clock::now();
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    const pid_t pid = testsupport::Spawn(all);
+    if (pid > 0) {
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
@@ -100,7 +90,6 @@ Run Spawn(const std::vector<std::string>& args) {
                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
         run.status = status;
     }
-    posix_spawn_file_actions_destroy(&actions);
     return run;
 }
 
@@ -137,28 +126,15 @@ MarkedRun SpawnMarked(const std::vector<std::string>& args) {
     MarkedRun run;
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return run;
-    std::vector<std::string> strings{kGame.string()};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("ENGINE_STARTUP_MARKS=", 0) != 0) env.emplace_back(*e);
-    env.emplace_back("ENGINE_STARTUP_MARKS=3");
-    std::vector<char*> argv, envp;
-    for (auto& a : strings) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
-    pid_t pid = 0;
+    std::vector<std::string> all{kGame.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    testsupport::SpawnSetup setup;
+    setup.env = {"ENGINE_STARTUP_MARKS=3"};
+    setup.descriptor3 = sv[1];
     const auto start = Clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = testsupport::Spawn(all, setup);
     ::close(sv[1]);
-    if (spawned == 0) {
+    if (pid > 0) {
         std::string pending;
         char buffer[256];
         for (;;) {

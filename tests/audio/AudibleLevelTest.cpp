@@ -14,13 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +29,8 @@
 #include "engine/core/GameObject.h"
 #include "framework/Services.h"
 #include "support/EngineTest.h"
+#include "support/Process.h"
+#include "support/VirtualDisplay.h"
 #include "tests/gameplay/levels/AutoPlayer.h"
 
 extern char** environ;
@@ -43,32 +44,6 @@ constexpr const char* kOutVar = "AUDIBLE_LEVEL_OUT";
 constexpr int kBytesPerFrame = 4;  // 16-bit stereo, as the game opens the device
 constexpr int kRate = 44100;
 
-std::string FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && ::access((fs::path(d) / program).c_str(), X_OK) == 0) return (fs::path(d) / program).string();
-    return {};
-}
-
-// Starts a program with its output going to `output` (discarded when empty).
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output = {}) {
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    const char* to = output.empty() ? "/dev/null" : output.c_str();
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, args[0].c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    return failed ? -1 : pid;
-}
-
 // Waits up to `seconds` for the process; kills it when it overstays. Its exit status, or -1.
 int WaitFor(pid_t pid, double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -81,52 +56,6 @@ int WaitFor(pid_t pid, double seconds) {
     ::waitpid(pid, &status, 0);
     return -1;
 }
-
-// An X server of our own on a free display, ended with the test.
-class Xvfb {
-public:
-    bool Start() {
-        const std::string program = FindOnPath("Xvfb");
-        if (program.empty()) return false;
-        // Other runs on this machine may be looking for a display at the same moment: start
-        // at a place of our own and keep only a server that is still ours once it listens.
-        const int first = 100 + static_cast<int>(::getpid() % 200);
-        for (int k = 0; k < 40 && display_.empty(); ++k) {
-            const int n = first + k;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            pid_ = Spawn({program, ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-                         {"PATH=/usr/bin:/bin"});
-            if (pid_ < 0) return false;
-            bool alive = true;
-            for (int i = 0; i < 100 && alive && !fs::exists(socket); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                int status = 0;
-                alive = ::waitpid(pid_, &status, WNOHANG) == 0;
-            }
-            int status = 0;
-            if (!alive || ::waitpid(pid_, &status, WNOHANG) != 0 || !fs::exists(socket)) {
-                if (alive) Stop();
-                pid_ = -1;
-                continue;
-            }
-            display_ = ":" + std::to_string(n);
-        }
-        return !display_.empty();
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        WaitFor(pid_, 5);
-        pid_ = -1;
-    }
-    ~Xvfb() { Stop(); }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct Stretch {
     std::uintmax_t from = 0, to = 0;  // bytes into the recording
@@ -222,8 +151,8 @@ TEST(AudibleLevelChild, PlaysTheLevelInAWindow) {
 }
 
 TEST(AudibleLevelTest, TenSecondsOfALevelReachTheOutputWithMusicAndEffects) {
-    Xvfb x;
-    if (!x.Start()) GTEST_SKIP() << "no Xvfb to open a window on";
+    auto x = std::make_unique<testsupport::VirtualDisplay>();
+    if (!x->Start()) GTEST_SKIP() << "no Xvfb to open a window on";
     const fs::path dir = fs::temp_directory_path() / ("audible_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -237,16 +166,20 @@ TEST(AudibleLevelTest, TenSecondsOfALevelReachTheOutputWithMusicAndEffects) {
     // The window's X and D-Bus libraries keep allocations of their own until exit; in a
     // sanitizer build the child would report them as leaks of ours.
     env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
-    env.push_back("DISPLAY=" + x.display());
+    env.push_back("DISPLAY=" + x->Name());
     env.push_back("SDL_VIDEODRIVER=x11");
     env.push_back("SDL_AUDIODRIVER=disk");
     env.push_back("SDL_DISKAUDIOFILE=" + recording.string());
     env.push_back(std::string(kOutVar) + "=" + marks.string());
     const fs::path childLog = dir / "child.log";
-    const pid_t child = Spawn({"/proc/self/exe", "--gtest_filter=AudibleLevelChild.*"}, env, childLog.string());
+    testsupport::SpawnSetup setup;
+    setup.env = env;
+    setup.inherit = false;
+    setup.output = childLog.string();
+    const pid_t child = testsupport::Spawn({"/proc/self/exe", "--gtest_filter=AudibleLevelChild.*"}, setup);
     ASSERT_GT(child, 0);
     const int status = WaitFor(child, 120);
-    x.Stop();
+    x.reset();
     if (status != 0) {
         std::ifstream log(childLog);
         std::stringstream text;

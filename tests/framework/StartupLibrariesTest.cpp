@@ -1,8 +1,6 @@
 // The game process at start-up, up to its first frame, loads no library it has no use for
 // yet: sound, bundles, the HTTP server, PNG helpers, web views and HTTP requests come later.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +13,7 @@
 #include <vector>
 
 #include "engine/platform/TempFolder.h"
-
-extern char** environ;
+#include "support/Process.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,24 +21,10 @@ namespace fs = std::filesystem;
 // The names of the shared objects the loader opened for one headless frame of the game.
 std::string LoadedForOneFrame(const fs::path& dir) {
     const std::string game = std::string(GAME_BINARY_DIR) + "/game";
-    std::vector<std::string> args{game, "--headless", "--frames", "1", "--data-dir", (dir / "data").string()};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("LD_DEBUG=files");
-    env.push_back("LD_DEBUG_OUTPUT=" + (dir / "ld").string());
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {};
+    testsupport::SpawnSetup setup;
+    setup.env = {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir / "ld").string()};
+    const pid_t pid = testsupport::Spawn({game, "--headless", "--frames", "1", "--data-dir", (dir / "data").string()}, setup);
+    if (pid < 0) return {};
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -64,27 +47,15 @@ std::pair<std::string, int> MarksOfOneFrame(const fs::path& dir, const std::stri
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return {};
     const std::string game = std::string(GAME_BINARY_DIR) + "/game";
-    std::vector<std::string> args{game, "--headless", "--frames", "1", "--data-dir", (dir / "data").string()};
-    std::vector<std::string> env{"ENGINE_STARTUP_MARKS=" + value};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const std::string log = (dir / "log").string();
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    testsupport::SpawnSetup setup;
+    setup.env = {"ENGINE_STARTUP_MARKS=" + value};
+    setup.errors = (dir / "log").string();
+    setup.descriptor3 = sv[1];
+    const pid_t pid = testsupport::Spawn({game, "--headless", "--frames", "1", "--data-dir", (dir / "data").string()}, setup);
     close(sv[1]);
     std::string got;
     int status = -1;
-    if (spawned == 0) {
+    if (pid > 0) {
         char buffer[256];
         for (ssize_t n; (n = read(sv[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
         waitpid(pid, &status, 0);
