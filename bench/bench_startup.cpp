@@ -225,7 +225,9 @@ testsupport::VirtualDisplay* Display() {
     return display.get();
 }
 
-void BM_ExecToFirstFrameWindow(benchmark::State& state) {
+// In a window: one untimed run first (the data folder made, the files in the cache), then
+// timed to exit or to the first frame's mark.
+void TimeWindow(benchmark::State& state, bool toMark) {
     if (!Display()) {
         state.SkipWithError("no Xvfb");
         return;
@@ -233,21 +235,16 @@ void BM_ExecToFirstFrameWindow(benchmark::State& state) {
     const std::string dir = (kData / "window").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    Spawn({"--frames", "1", "--data-dir", dir});
-    TimeProcess(state, {"--frames", "1", "--data-dir", dir}, false, true);
+    const std::vector<std::string> args{"--frames", "1", "--data-dir", dir};
+    Spawn(args);
+    if (toMark)
+        TimeMarked(state, args, false, true);
+    else
+        TimeProcess(state, args, false, true);
 }
 
-void BM_ExecToPresentWindow(benchmark::State& state) {
-    if (!Display()) {
-        state.SkipWithError("no Xvfb");
-        return;
-    }
-    const std::string dir = (kData / "window").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    Spawn({"--frames", "1", "--data-dir", dir});
-    TimeMarked(state, {"--frames", "1", "--data-dir", dir}, false, true);
-}
+void BM_ExecToFirstFrameWindow(benchmark::State& state) { TimeWindow(state, false); }
+void BM_ExecToPresentWindow(benchmark::State& state) { TimeWindow(state, true); }
 
 void Prepare() {
     static std::once_flag once;

@@ -56,6 +56,17 @@ protected:
         return a;
     }
     std::string State(Animator* a) { return a->GetCurrentAnimatorStateInfo(0).name; }
+    // An opaque white square of size x size pixels at Resources/<path>.png.
+    void WritePicture(const std::string& path, int size) {
+        platform::RgbaImage img;
+        img.width = img.height = size;
+        img.pixels.assign(std::size_t(size) * std::size_t(size) * 4, 255);
+        auto bytes = platform::EncodePng(img);
+        ASSERT_TRUE(bytes);
+        auto p = dir / "assets" / "Resources" / (path + ".png");
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
+    }
     // A card that idles (growing in x, looping each second) and plays a half-second unlock on a trigger.
     void WriteCard() {
         WriteResource("Animations/Card_Idle.json", json{{"loop", true}, {"length", 1},
@@ -185,16 +196,7 @@ TEST_F(AnimatorTest, AnyStateExitTimeSpeedAndPlay) {
 }
 
 TEST_F(AnimatorTest, SpriteFramesAndInterfaceColoursByChildPath) {
-    for (const char* frame : {"Sprites/run_0", "Sprites/run_1"}) {
-        platform::RgbaImage img;
-        img.width = img.height = 4;
-        img.pixels.assign(64, 255);
-        auto bytes = platform::EncodePng(img);
-        ASSERT_TRUE(bytes);
-        auto p = dir / "assets" / "Resources" / (std::string(frame) + ".png");
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
-    }
+    for (const char* frame : {"Sprites/run_0", "Sprites/run_1"}) WritePicture(frame, 4);
     Animator* a = Make({{"states", {{{"name", "Run"}, {"clip", {{"loop", true}, {"length", 0.5},
         {"curves", {{{"property", "sprite"}, {"keys", {{0, "Sprites/run_0"}, {0.25, "Sprites/run_1"}}}},
                     {{"path", "Panel/Icon"}, {"property", "color"}, {"keys", {{0, {1, 0, 0, 1}}, {0.5, {0, 0, 1, 0}}}}},
@@ -216,16 +218,7 @@ TEST_F(AnimatorTest, SpriteFramesAndInterfaceColoursByChildPath) {
 
 // The renderer a sprite goes to is found again whenever the object's components change.
 TEST_F(AnimatorTest, SpriteFramesFollowTheObjectsComponentsAsTheyChange) {
-    for (const char* frame : {"Sprites/blink_0", "Sprites/blink_1"}) {
-        platform::RgbaImage img;
-        img.width = img.height = 2;
-        img.pixels.assign(16, 255);
-        auto bytes = platform::EncodePng(img);
-        ASSERT_TRUE(bytes);
-        auto p = dir / "assets" / "Resources" / (std::string(frame) + ".png");
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
-    }
+    for (const char* frame : {"Sprites/blink_0", "Sprites/blink_1"}) WritePicture(frame, 2);
     GameObject* go = GameObject::Create("blinker");
     auto* image = go->AddComponent<ui::Image>();
     auto* a = go->AddComponent<Animator>();
