@@ -59,9 +59,28 @@ std::optional<Rect> InheritedClip(const Transform* t) {
     return clip;
 }
 
+struct GroupRead {
+    Ref<CanvasGroup> group;
+    float alpha;
+    bool interactable, blocksRaycasts, ignoreParentGroups;
+    bool Holds() const {
+        const CanvasGroup* g = group.get();
+        return g && g->alpha == alpha && g->interactable == interactable && g->blocksRaycasts == blocksRaycasts &&
+               g->ignoreParentGroups == ignoreParentGroups;
+    }
+};
+
+struct MaskRead {
+    Ref<RectTransform> rect;
+    Rect placed;
+    bool Holds() const { return rect && rect->CanvasPlacement().rect == placed; }
+};
+
 struct Walker {
     std::vector<EventSystem::DrawEntry>& out;
     float scale;
+    std::vector<GroupRead>* groups = nullptr;
+    std::vector<MaskRead>* masks = nullptr;
 
     void Walk(Transform& t, CanvasGroup::Effect effect, std::optional<Rect> clip, bool batchRoot) {
         GameObject& go = t.gameObject();
@@ -75,6 +94,7 @@ struct Walker {
             if (auto* m = ComponentCast<RectMask2D>(c.get()); m && m->IsLive()) mask = true;
             auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->IsLive()) continue;
+            if (groups) groups->push_back({Ref<CanvasGroup>(g), g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups});
             if (g->ignoreParentGroups) effect = {};
             effect.alpha *= g->alpha;
             effect.interactable = effect.interactable && g->interactable;
@@ -84,12 +104,40 @@ struct Walker {
         for (auto& c : go.components())
             if (auto* g = ComponentCast<Graphic>(c.get()); g && g->IsLive())
                 out.push_back({g, scale, effect.alpha, effect.blocksRaycasts, clip});
-        if (mask && rt) clip = Intersect(clip, rt->CanvasPlacement().rect);
+        if (mask && rt) {
+            const Rect placed = rt->CanvasPlacement().rect;
+            if (masks) masks->push_back({Ref<RectTransform>(rt), placed});
+            clip = Intersect(clip, placed);
+        }
         for (Transform* child : t.children()) Walk(*child, effect, clip, false);
     }
 };
 
+bool SameEffect(const CanvasGroup::Effect& a, const CanvasGroup::Effect& b) {
+    return a.alpha == b.alpha && a.interactable == b.interactable && a.blocksRaycasts == b.blocksRaycasts;
+}
+
 } // namespace
+
+struct EventSystem::OrderInputs {
+    struct CanvasRead {
+        Ref<Canvas> canvas;
+        bool live, ownBatch;
+        int sortingOrder;
+        // Only for batch roots: what reaches them from above and their scale.
+        float scale = 1;
+        CanvasGroup::Effect above;
+        std::optional<Rect> clipAbove;
+    };
+    std::vector<CanvasRead> canvases;
+    std::vector<GroupRead> groups;
+    std::vector<MaskRead> masks;
+    void Clear() {
+        canvases.clear();
+        groups.clear();
+        masks.clear();
+    }
+};
 
 EventSystem::EventSystem()
     : keyboard_(std::make_shared<std::vector<TextInputEvent>>()), self_(std::make_shared<EventSystem*>(this)) {
@@ -123,40 +171,87 @@ EventSystem& EventSystem::current() { return World::Current().GetSubsystem<Event
 void EventSystem::InjectText(TextInputEvent event) { keyboard_->push_back(std::move(event)); }
 
 void EventSystem::Add(Canvas& canvas) {
+    ++canvasesVersion_;
     EraseRef(canvases_, &canvas);
     canvases_.emplace_back(&canvas);
 }
-void EventSystem::Remove(Canvas& canvas) { EraseRef(canvases_, &canvas); }
+void EventSystem::Remove(Canvas& canvas) {
+    ++canvasesVersion_;
+    EraseRef(canvases_, &canvas);
+}
 void EventSystem::AddWorldRaycaster(Component& c) {
     EraseRef(worldRaycasters_, &c);
     worldRaycasters_.emplace_back(&c);
 }
 void EventSystem::RemoveWorldRaycaster(Component& c) { EraseRef(worldRaycasters_, &c); }
 
-std::vector<EventSystem::DrawEntry> EventSystem::DrawOrder() const {
+std::vector<EventSystem::DrawEntry> EventSystem::DrawOrder() const { return BuildDrawOrder(nullptr); }
+
+std::vector<EventSystem::DrawEntry> EventSystem::BuildDrawOrder(OrderInputs* inputs) const {
     std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> batches;
-    for (auto& c : canvases_)
-        if (c && c->IsLive() && c->OwnBatch())
-            batches.push_back({{c->EffectiveSortingOrder(), HierarchyKey(c->transform())}, c.get()});
+    for (auto& c : canvases_) {
+        if (!c) {
+            if (inputs) inputs->canvases.push_back({Ref<Canvas>(), false, false, 0, 1, {}, {}});
+            continue;
+        }
+        const bool live = c->IsLive(), own = c->OwnBatch();
+        if (inputs) inputs->canvases.push_back({Ref<Canvas>(c.get()), live, own, live ? c->EffectiveSortingOrder() : 0, 1, {}, {}});
+        if (live && own) batches.push_back({{c->EffectiveSortingOrder(), HierarchyKey(c->transform())}, c.get()});
+    }
     std::stable_sort(batches.begin(), batches.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<DrawEntry> out;
     for (auto& [key, canvas] : batches) {
-        Walker w{out, canvas->scaleFactor()};
+        Walker w{out, canvas->scaleFactor(), inputs ? &inputs->groups : nullptr, inputs ? &inputs->masks : nullptr};
         Transform* parent = canvas->transform().parent();
         CanvasGroup::Effect effect = parent ? CanvasGroup::Of(parent->gameObject()) : CanvasGroup::Effect{};
-        w.Walk(canvas->transform(), effect, InheritedClip(parent), true);
+        std::optional<Rect> clip = InheritedClip(parent);
+        if (inputs)
+            for (auto& read : inputs->canvases)
+                if (read.canvas.get() == canvas) {
+                    read.scale = w.scale;
+                    read.above = effect;
+                    read.clipAbove = clip;
+                }
+        w.Walk(canvas->transform(), effect, clip, true);
     }
     return out;
 }
 
+bool EventSystem::OrderStillHolds() const {
+    const OrderInputs& in = *orderInputs_;
+    if (in.canvases.size() != canvases_.size()) return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const auto& read = in.canvases[i];
+        const Canvas* c = canvases_[i].get();
+        if (!c || read.canvas.get() != c) return false;
+        if (c->IsLive() != read.live || c->OwnBatch() != read.ownBatch) return false;
+        if (!read.live) continue;
+        if (c->EffectiveSortingOrder() != read.sortingOrder) return false;
+        if (!read.ownBatch) continue;
+        if (c->scaleFactor() != read.scale) return false;
+        const Transform* parent = c->transform().parent();
+        if (!SameEffect(parent ? CanvasGroup::Of(parent->gameObject()) : CanvasGroup::Effect{}, read.above)) return false;
+        if (InheritedClip(parent) != read.clipAbove) return false;
+    }
+    for (const auto& g : in.groups)
+        if (!g.Holds()) return false;
+    for (const auto& m : in.masks)
+        if (!m.Holds()) return false;
+    return true;
+}
+
 const std::vector<EventSystem::DrawEntry>& EventSystem::CachedDrawOrder() const {
     const World& world = World::Current();
-    if (orderFrame_ != world.time().frameCount || orderVersion_ != world.hierarchyVersion()) {
-        order_ = DrawOrder();
-        orderFrame_ = world.time().frameCount;
-        // Read after the walk: its layout pass may itself count as a change.
-        orderVersion_ = world.hierarchyVersion();
-    }
+    if (orderKnown_ && orderVersion_ == world.hierarchyVersion() && orderCanvasesVersion_ == canvasesVersion_ &&
+        OrderStillHolds())
+        return order_;
+    if (!orderInputs_) orderInputs_ = std::make_unique<OrderInputs>();
+    orderInputs_->Clear();
+    order_ = BuildDrawOrder(orderInputs_.get());
+    orderKnown_ = true;
+    orderCanvasesVersion_ = canvasesVersion_;
+    // Read after the walk: its layout pass may itself count as a change.
+    orderVersion_ = world.hierarchyVersion();
     return order_;
 }
 

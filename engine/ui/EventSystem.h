@@ -66,7 +66,8 @@ public:
         std::optional<Rect> clip;   // canvas units
     };
     std::vector<DrawEntry> DrawOrder() const;
-    // The same, shared by every raycast of a frame until the hierarchy changes.
+    // The same, kept across frames for raycasts until the hierarchy changes or a canvas,
+    // group or mask it was built from reads otherwise.
     const std::vector<DrawEntry>& CachedDrawOrder() const;
     // Draws every canvas into the list (the render overlay calls this).
     void Draw(render::DrawList& list) const;
@@ -97,9 +98,16 @@ private:
     Ref<GameObject> selected_;
     std::shared_ptr<std::vector<TextInputEvent>> keyboard_;
     std::shared_ptr<EventSystem*> self_;
+    // What a cached draw order was built from, to see whether it still holds.
+    struct OrderInputs;
+    std::vector<DrawEntry> BuildDrawOrder(OrderInputs* inputs) const;
+    bool OrderStillHolds() const;
     mutable std::vector<DrawEntry> order_;
-    mutable std::int64_t orderFrame_ = -1;
+    mutable std::unique_ptr<OrderInputs> orderInputs_;
+    mutable bool orderKnown_ = false;
     mutable std::uint64_t orderVersion_ = 0;
+    std::uint64_t canvasesVersion_ = 0;
+    mutable std::uint64_t orderCanvasesVersion_ = 0;
     int overlay_ = 0;
     int eventHook_ = -1;
 };

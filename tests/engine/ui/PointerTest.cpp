@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Raycasters.h"
 
 namespace {
 
@@ -151,6 +152,112 @@ TEST_F(ButtonLook, ListenersCanBeRemoved) {
     Tap({500, 500});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(other, 1);
+}
+
+// The draw order raycasts share is kept across frames; each change here leaves the
+// hierarchy as it was, yet must reach the next raycast as a fresh walk would see it.
+struct OrderChange {
+    const char* name;
+    void (*apply)(struct OrderScene&);
+};
+
+struct OrderScene {
+    Canvas* main = nullptr;
+    Canvas* other = nullptr;
+    Canvas* nested = nullptr;
+    CanvasGroup* group = nullptr;
+    CanvasScaler* scaler = nullptr;
+    RectTransform* mask = nullptr;
+};
+
+class CachedOrder : public uitest::UiFixture, public ::testing::WithParamInterface<OrderChange> {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        scene_.main = canvas;
+        scene_.scaler = canvasObject->AddComponent<CanvasScaler>();
+        MakeImage("Back", {500, 500}, {600, 600});
+        auto* grouped = MakeImage("Grouped", {500, 500}, {200, 200});
+        scene_.group = grouped->gameObject().AddComponent<CanvasGroup>();
+        auto* panel = MakeImage("Panel", {1200, 500}, {200, 200});
+        panel->gameObject().AddComponent<RectMask2D>();
+        scene_.mask = panel->GetComponent<RectTransform>();
+        MakeImage("Clipped", {100, 100}, {300, 300}, &panel->gameObject());
+        auto* nestedObject = engine::GameObject::Create("Nested", canvasObject);
+        auto& nestedRect = engine::ui::RectTransform::Of(*nestedObject);
+        nestedRect.anchorMin = {0, 0};
+        nestedRect.anchorMax = {1, 1};
+        nestedRect.sizeDelta = {0, 0};
+        scene_.nested = nestedObject->AddComponent<Canvas>();
+        MakeImage("InNested", {500, 500}, {100, 100}, nestedObject);
+        auto* otherObject = engine::GameObject::Create("OtherCanvas");
+        scene_.other = otherObject->AddComponent<Canvas>();
+        scene_.other->sortingOrder = -1;
+        MakeImage("Other", {500, 500}, {900, 900}, otherObject);
+        Step();
+    }
+
+    std::vector<std::string> Hits() {
+        std::vector<std::string> out;
+        for (Vector2 p : probes_) {
+            engine::GameObject* hit = events().RaycastUi(p);
+            out.push_back(hit ? hit->name() : "-");
+        }
+        return out;
+    }
+
+    void ExpectCacheMatchesFreshWalk() {
+        const auto fresh = events().DrawOrder();
+        const auto& cached = events().CachedDrawOrder();
+        ASSERT_EQ(cached.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cached[i].graphic, fresh[i].graphic);
+            EXPECT_EQ(cached[i].scaleFactor, fresh[i].scaleFactor);
+            EXPECT_EQ(cached[i].alpha, fresh[i].alpha);
+            EXPECT_EQ(cached[i].blocksRaycasts, fresh[i].blocksRaycasts);
+            EXPECT_EQ(cached[i].clip, fresh[i].clip);
+        }
+    }
+
+    OrderScene scene_;
+    std::vector<Vector2> probes_{{500, 500}, {420, 420}, {1110, 410}, {1280, 580}, {1350, 650}, {900, 900}, {100, 900}};
+};
+
+TEST_P(CachedOrder, AChangeReachesTheNextRaycast) {
+    const auto before = Hits();
+    ExpectCacheMatchesFreshWalk();
+    GetParam().apply(scene_);
+    Step();
+    ExpectCacheMatchesFreshWalk();
+    EXPECT_NE(Hits(), before) << "the change should move some hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedOrder,
+    ::testing::Values(
+        OrderChange{"GroupStopsBlocking", [](OrderScene& s) { s.group->blocksRaycasts = false; }},
+        OrderChange{"GroupedImageHidden", [](OrderScene& s) { s.group->gameObject().SetActive(false); }},
+        OrderChange{"CanvasSortsBelowTheOther", [](OrderScene& s) { s.main->sortingOrder = -2; }},
+        OrderChange{"NestedCanvasSortsOnItsOwn", [](OrderScene& s) { s.nested->overrideSorting = true; s.nested->sortingOrder = -5; }},
+        OrderChange{"MaskMoves", [](OrderScene& s) { s.mask->set_anchoredPosition({1300, 600}); }},
+        OrderChange{"MaskGrows", [](OrderScene& s) { s.mask->sizeDelta = {400, 400}; }},
+        OrderChange{"ScalerHalvesTheCanvas", [](OrderScene& s) {
+            s.scaler->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+            s.scaler->scaleFactor = 0.5f;
+        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CachedOrder, HeldAcrossQuietFramesAndRebuiltOnAFade) {
+    // A move-assigned rebuild always brings a buffer of its own.
+    const auto* kept = events().CachedDrawOrder().data();
+    Step();
+    Step();
+    EXPECT_EQ(events().CachedDrawOrder().data(), kept);
+    ExpectCacheMatchesFreshWalk();
+    scene_.group->alpha = 0.25f;
+    Step();
+    ExpectCacheMatchesFreshWalk();
 }
 
 } // namespace
