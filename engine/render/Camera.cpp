@@ -10,9 +10,7 @@ Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     if (!rs) return nullptr;
-    for (Camera* c : rs->Cameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return rs->MainCamera();
 }
 
 Rect Camera::pixelRect() const {

@@ -69,6 +69,15 @@ std::vector<Camera*> RenderSystem::Cameras() {
     return out;
 }
 
+Camera* RenderSystem::MainCamera() const {
+    Camera* best = nullptr;
+    for (auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (c && c->IsLive() && c->CompareTag("MainCamera") && (!best || c->depth < best->depth)) best = c;
+    }
+    return best;
+}
+
 int RenderSystem::AddOverlay(int sortOrder, Overlay draw) {
     overlays_.push_back({nextOverlay_, sortOrder, std::move(draw)});
     std::stable_sort(overlays_.begin(), overlays_.end(),

@@ -52,6 +52,8 @@ public:
 
     // Live cameras, lowest depth first (equal depths in enabling order).
     std::vector<Camera*> Cameras();
+    // The first of those tagged "MainCamera", found without building the list.
+    Camera* MainCamera() const;
     void Add(Camera& camera);
     void Remove(Camera& camera);
     void Add(Renderer& renderer);

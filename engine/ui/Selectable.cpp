@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
@@ -10,8 +12,32 @@ void Selectable::set_interactable(bool on) {
     ApplyTint();
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && IsLive() && CanvasGroup::Of(gameObject()).interactable;
+bool Selectable::IsInteractable() const { return interactable_ && IsLive() && GroupsAllow(); }
+
+bool Selectable::GroupsAllow() const {
+    const std::uint64_t version = World::Current().hierarchyVersion();
+    if (!groupsKnown_ || groupsVersion_ != version) {
+        groups_.clear();
+        for (const Transform* t = &transform(); t; t = t->parent()) {
+            const size_t first = groups_.size();
+            for (auto& c : t->gameObject().components())
+                if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->IsLive()) groups_.push_back({Ref<CanvasGroup>(g), false});
+            if (groups_.size() > first) groups_.back().lastOnItsObject = true;
+        }
+        groupsVersion_ = version;
+        groupsKnown_ = true;
+    }
+    // The same reading as CanvasGroup::Of: the groups of an object that ignores its
+    // parents' still count, those above it do not.
+    bool allow = true, stop = false;
+    for (const GroupLink& link : groups_) {
+        const CanvasGroup* g = link.group.get();
+        if (!g) return CanvasGroup::Of(gameObject()).interactable;
+        allow = allow && g->interactable;
+        stop = stop || g->ignoreParentGroups;
+        if (stop && link.lastOnItsObject) break;
+    }
+    return allow;
 }
 
 SelectionState Selectable::currentSelectionState() const {

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -50,7 +54,17 @@ protected:
     bool inside_ = false;
 
 private:
+    // Whether the live groups from this object up let it be used. Which groups those are
+    // changes only with the hierarchy, so they are found again only then.
+    bool GroupsAllow() const;
+    struct GroupLink {
+        Ref<CanvasGroup> group;
+        bool lastOnItsObject;
+    };
     bool interactable_ = true;
+    mutable std::vector<GroupLink> groups_;
+    mutable std::uint64_t groupsVersion_ = 0;
+    mutable bool groupsKnown_ = false;
 };
 
 } // namespace engine::ui

@@ -76,6 +76,10 @@ TEST_F(CameraTest, MainIsTheLiveTaggedCameraWithTheLowestDepth) {
     EXPECT_EQ(Camera::main(), b);
     b->set_enabled(false);
     EXPECT_EQ(Camera::main(), a);
+    b->depth = 2;
+    b->set_enabled(true);
+    EXPECT_EQ(Camera::main(), a);   // equal depths: the one enabled first
+    b->set_enabled(false);
     GameObject::DestroyImmediate(&a->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
 }

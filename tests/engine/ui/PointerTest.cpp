@@ -142,6 +142,44 @@ TEST_F(ButtonLook, ButtonTintsWhilePressedAndWhenDisabled) {
     EXPECT_EQ(image->tint(), b->colors.disabledColor);
 }
 
+// Which canvas groups a control sits under is found again only when the hierarchy
+// changes; each step here must still reach its state at once.
+TEST_F(ButtonLook, GroupsAboveAreFollowedThroughHierarchyChanges) {
+    auto* panel = MakeImage("Panel", {500, 500}, {400, 400});
+    auto* locked = engine::GameObject::Create("Locked", canvasObject);
+    auto* lockedGroup = locked->AddComponent<CanvasGroup>();
+    lockedGroup->interactable = false;
+    Button* b = MakeButton("Play", {500, 500}, {200, 100}, nullptr);
+    b->transform().SetParent(&panel->transform());
+    Step();
+    EXPECT_TRUE(b->IsInteractable());
+
+    auto* panelGroup = panel->gameObject().AddComponent<CanvasGroup>();
+    EXPECT_TRUE(b->IsInteractable());
+    panelGroup->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    panelGroup->set_enabled(false);
+    EXPECT_TRUE(b->IsInteractable());
+
+    b->transform().SetParent(&locked->transform());
+    EXPECT_FALSE(b->IsInteractable());
+    auto* own = b->gameObject().AddComponent<CanvasGroup>();
+    EXPECT_FALSE(b->IsInteractable());
+    own->ignoreParentGroups = true;
+    EXPECT_TRUE(b->IsInteractable());
+    own->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    own->interactable = true;
+    engine::GameObject::DestroyImmediate(own);
+    EXPECT_FALSE(b->IsInteractable());
+    lockedGroup->interactable = true;
+    Step();
+    EXPECT_EQ(b->GetComponent<Image>()->tint(), b->colors.normalColor);
+    lockedGroup->interactable = false;
+    Step();
+    EXPECT_EQ(b->GetComponent<Image>()->tint(), b->colors.disabledColor);
+}
+
 TEST_F(ButtonLook, ListenersCanBeRemoved) {
     int clicks = 0;
     Button* b = MakeButton("Play", {500, 500}, {200, 100}, &clicks);
