@@ -55,6 +55,16 @@ protected:
         return SitThroughAdvert();
     }
 
+    // From the first screen into Swiftail's first level, by taps.
+    ::testing::AssertionResult IntoFirstLevel() {
+        if (auto landed = ToLanding(); !landed) return landed;
+        if (auto tapped = Tap("StartButton"); !tapped) return tapped;
+        if (!WaitForScene("CharacterSelect")) return ::testing::AssertionFailure() << "no hero select";
+        if (auto tapped = Tap("Hero Swiftail"); !tapped) return tapped;
+        if (!RunUntil(InLevel, 1200)) return ::testing::AssertionFailure() << "no level after the hero button";
+        return ::testing::AssertionSuccess();
+    }
+
     // The starts of a clip from `since` until `until`.
     std::vector<PlayedSound> Starts(std::string_view clip, float since = -1, float until = 1e9f) {
         std::vector<PlayedSound> out;
@@ -230,11 +240,7 @@ TEST_F(SoundJourneyTest, SettingsSwitchesHoldForTheRun) {
 
 // In a level, the pause button switches to the menu loop and back to the level loop.
 TEST_F(SoundJourneyTest, PauseSwitchesTheMusic) {
-    ASSERT_TRUE(ToLanding());
-    ASSERT_TRUE(Tap("StartButton"));
-    ASSERT_TRUE(WaitForScene("CharacterSelect"));
-    ASSERT_TRUE(Tap("Hero Swiftail"));
-    ASSERT_TRUE(RunUntil(InLevel, 1200));
+    ASSERT_TRUE(IntoFirstLevel());
     Frames(150);
     auto* pause = GameObject::FindObjectOfType<PauseButton>();
     ASSERT_NE(pause, nullptr) << "the level's display has no pause button";
@@ -261,11 +267,7 @@ TEST_F(SoundJourneyTest, PauseSwitchesTheMusic) {
 
 // Spikes that the hero does not jump hurt it; each hurt is heard once, at full volume.
 TEST_F(SoundJourneyTest, AHazardThatHurtsTheHeroIsHeard) {
-    ASSERT_TRUE(ToLanding());
-    ASSERT_TRUE(Tap("StartButton"));
-    ASSERT_TRUE(WaitForScene("CharacterSelect"));
-    ASSERT_TRUE(Tap("Hero Swiftail"));
-    ASSERT_TRUE(RunUntil(InLevel, 1200));
+    ASSERT_TRUE(IntoFirstLevel());
     Frames(1);
     int hurt = 0;
     EventManager::OnHazardCollected.Add([&hurt] { ++hurt; });
