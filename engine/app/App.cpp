@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 
 namespace engine::app {
@@ -28,6 +29,30 @@ namespace fs = std::filesystem;
 namespace {
 
 App* g_app = nullptr;
+
+// Ctrl-C or a kill asks the loop to stop, so that it quits the way closing the window does
+// (quit notifications, pending saves written). SDL's own handlers turn these into an event
+// that a headless run never reads, which left it deaf to both.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+struct StopSignals {
+    struct sigaction oldInt {}, oldTerm {};
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;  // a second one ends the process at once
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -99,6 +124,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     // Saves cut short by a crash or a kill leave their temporary files behind.
     RemoveLeftoverTempFiles(Paths::PersistentDataDir());
     ProjectSettings::Get().Load((Paths::AssetsDir() / "ProjectSettings.json").string());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     assets::RegisterCoreAssets();
     Random::InitState(config_.seed);
     world_ = std::make_unique<World>();
@@ -241,11 +267,16 @@ void App::AfterFirstFrame() {
 }
 
 int App::Run() {
+    const StopSignals signals;
     if (!Boot()) return 1;
     std::int64_t ran = 0;
     while (!quit_ && (config_.frames < 0 || ran < config_.frames)) {
         Step();
         ++ran;
+        if (g_stopSignal) {
+            Log::Info("Stopped by signal " + std::to_string(int(g_stopSignal)) + "; quitting");
+            quit_ = true;
+        }
     }
     world_->SendApplicationQuit();
     for (auto& hook : shutdownHooks) hook();
