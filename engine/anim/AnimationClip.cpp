@@ -151,21 +151,36 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, std::strin
 
 int AnimationClip::Curve::Width() const { return channel >= 0 ? 1 : PropertyWidth(property); }
 
-const AnimationClip::Key& AnimationClip::Curve::StepKey(float t) const {
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
-    return next == keys.begin() ? keys.front() : *(next - 1);
+namespace {
+std::size_t UpperIndex(const std::vector<AnimationClip::Key>& keys, float t) {
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const AnimationClip::Key& k) { return x < k.time; });
+    return static_cast<std::size_t>(next - keys.begin());
+}
+} // namespace
+
+std::size_t AnimationClip::Curve::KeyAfter(float t, std::size_t hint) const {
+    const std::size_t n = keys.size();
+    // The keys are sorted, so the index whose key is the first after t, with none after t
+    // before it, is the one upper_bound finds.
+    auto fits = [&](std::size_t i) { return (i == 0 || !(t < keys[i - 1].time)) && (i == n || t < keys[i].time); };
+    if (hint <= n && fits(hint)) return hint;
+    if (hint < n && fits(hint + 1)) return hint + 1;
+    return UpperIndex(keys, t);
 }
 
-void AnimationClip::Curve::Evaluate(float t, float* out) const {
+const AnimationClip::Key& AnimationClip::Curve::StepKey(float t) const { return StepKeyAt(UpperIndex(keys, t)); }
+
+void AnimationClip::Curve::Evaluate(float t, float* out) const { EvaluateAt(t, UpperIndex(keys, t), out); }
+
+void AnimationClip::Curve::EvaluateAt(float t, std::size_t after, float* out) const {
     const int w = Width();
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
-    if (next == keys.begin() || next == keys.end()) {
-        const Key& k = next == keys.begin() ? keys.front() : keys.back();
+    if (after == 0 || after == keys.size()) {
+        const Key& k = after == 0 ? keys.front() : keys.back();
         for (int i = 0; i < w; ++i) out[i] = k.value[i];
         return;
     }
-    const Key& a = *(next - 1);
-    const Key& b = *next;
+    const Key& a = keys[after - 1];
+    const Key& b = keys[after];
     const float span = b.time - a.time;
     const float f = span > 0 ? (t - a.time) / span : 1.f;
     for (int i = 0; i < w; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;

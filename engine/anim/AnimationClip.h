@@ -48,6 +48,12 @@ public:
         void Evaluate(float t, float* out) const;
         // The key in force at `t` (stepped properties).
         const Key& StepKey(float t) const;
+        // The index of the first key after `t` (keys.size() when none is), trying `hint` first:
+        // a player moving through time finds it there or just past it.
+        std::size_t KeyAfter(float t, std::size_t hint) const;
+        // Evaluate and StepKey given KeyAfter(t).
+        void EvaluateAt(float t, std::size_t after, float* out) const;
+        const Key& StepKeyAt(std::size_t after) const { return after == 0 ? keys.front() : keys[after - 1]; }
     };
     struct Event {
         float time = 0;

@@ -440,7 +440,62 @@ void Animator::Apply() {
     Blend();
 }
 
+bool Animator::BlendAlone() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // The bindings hold what the last blend made of these same shown states, so targets
+    // the state does not key stay at rest, unwritten, and need no visit.
+    if (!appliedValid_ || layers_.empty()) return false;
+    LayerState& base = layers_[0];
+    if (base.state < 0 || base.next >= 0 || base.shownState != base.state || !base.shownClip) return false;
+    for (std::size_t l = 1; l < layers_.size(); ++l) {
+        const LayerState& ls = layers_[l];
+        if (ls.next >= 0 || ls.shownState >= 0 || (ls.state >= 0 && ls.weight > 0)) return false;
+    }
+    const auto& s = controller->layers()[0].states[static_cast<std::size_t>(base.state)];
+    if (!s.clip || s.curvesByTarget.empty()) return false;
+    const AnimationClip& clip = *s.clip;
+    const float t = SampleSeconds(clip.loop(), clip.length(), base.normalized);
+    float quietFrom = -inf, quietTo = inf;
+    bool moving = false, unequal = false;
+    for (const int ci : s.curvesByTarget) {
+        const auto& c = clip.curves()[static_cast<std::size_t>(ci)];
+        const auto target = static_cast<std::size_t>(s.curveTargets[static_cast<std::size_t>(ci)]);
+        Binding& b = bindings_[target];
+        const std::size_t after = c.KeyAfter(t, b.keyHint);
+        b.keyHint = after;
+        const bool stepped = Stepped(c.property);
+        // Numbers between two keys change with every step of time.
+        if (!stepped && after != 0 && after != c.keys.size()) moving = true;
+        quietFrom = std::max(quietFrom, after == 0 ? -inf : c.keys[after - 1].time);
+        quietTo = std::min(quietTo, after == c.keys.size() ? inf : c.keys[after].time);
+        if (!b.usable) continue;
+        // As Blend: the layer's sample over the rest at full weight.
+        Value v{b.rest, nullptr, true};
+        if (stepped) v.step = &c.StepKeyAt(after);
+        else c.EvaluateAt(t, after, c.channel < 0 ? v.v.data() : &v.v[static_cast<std::size_t>(c.channel)]);
+        for (std::size_t k = 0; k < 4; ++k) v.v[k] = b.rest[k] + (v.v[k] - b.rest[k]) * 1.f;
+        if (!(b.written && v.step == b.lastStep && v.v == b.last)) Write(target, v);
+        b.written = true;
+        b.last = v.v;
+        b.lastStep = v.step;
+        unequal |= b.last != b.last;
+    }
+    // As NoteApplied, whose other findings stand: the other layers show nothing.
+    if (unequal) {
+        for (LayerState& ls : layers_) ls.coastFrom = ls.coastTo = 0;
+        appliedValid_ = false;
+        return true;
+    }
+    if (moving) quietFrom = quietTo = t;
+    base.quietFrom = quietFrom;
+    base.quietTo = quietTo;
+    base.quietAt = t;
+    NoteCoastSpan(base);
+    return true;
+}
+
 void Animator::Blend() {
+    if (BlendAlone()) return;
     const std::size_t n = bindings_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Value& v = blend_[i];

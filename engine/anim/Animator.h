@@ -95,6 +95,7 @@ private:
         std::array<float, 4> rest{};
         std::array<float, 4> last{};  // what was written last, to skip writing it again
         const AnimationClip::Key* lastStep = nullptr;
+        std::size_t keyHint = 0;  // where the key after the last sampled time was found
         std::shared_ptr<render::Sprite> restSprite;
         PropertyHooks::Sink sink;  // the component a colour or sprite went to
     };
@@ -125,6 +126,9 @@ private:
     // Blends every layer and writes the result to the objects.
     void Apply();
     void Blend();  // Apply past its check that nothing would change
+    // Blend's work when the first layer alone shows, the state it showed last time: only
+    // that state's targets can change. False (nothing done) when that does not hold.
+    bool BlendAlone();
     // Whether Apply would blend what it blended last time (and so write nothing).
     bool SameAsApplied() const;
     void NoteApplied();

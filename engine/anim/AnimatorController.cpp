@@ -191,6 +191,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
                 if (at == c->targets_.end()) at = c->targets_.insert(c->targets_.end(), Target{curve.path, curve.property});
                 state.curveTargets.push_back(static_cast<int>(at - c->targets_.begin()));
             }
+            std::vector<int> order(state.curveTargets.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+            auto target = [&](int i) { return state.curveTargets[static_cast<std::size_t>(i)]; };
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return target(a) < target(b); });
+            const bool distinct = std::adjacent_find(order.begin(), order.end(), [&](int a, int b) {
+                return target(a) == target(b);
+            }) == order.end();
+            if (distinct) state.curvesByTarget = std::move(order);
         }
     return c;
 }

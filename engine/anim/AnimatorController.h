@@ -53,6 +53,9 @@ public:
         int speedParameter = -1;  // a float parameter multiplying the speed
         std::vector<Transition> transitions;
         std::vector<int> curveTargets;  // per curve of the clip: its index in targets()
+        // The clip's curves in the order of their targets, when no two key the same target
+        // (else empty): what a blend of this state alone needs to visit.
+        std::vector<int> curvesByTarget;
     };
     // One animated property of one object (by child path), shared by every clip that keys it.
     struct Target {

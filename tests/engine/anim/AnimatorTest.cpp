@@ -433,9 +433,11 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAndNotAgainOnceAOneShotEnds) {
     EXPECT_EQ(probe->calls.size(), 2u);
 }
 
-// Frames in which an animator can only move its clips on take a shorter way; a twin whose
-// looping clips also send an event that does nothing never takes it, and must show the same
-// frame by frame while the script changes everything the shorter way depends on.
+// Frames in which an animator can only move its clips on take a shorter way, and a blend of
+// the first layer alone visits only its state's targets. A twin whose looping clips also send
+// an event that does nothing, and whose extra layer shows an empty clip, takes neither, and
+// must show the same frame by frame while the script changes everything the shorter ways
+// depend on; once for each kind of clip the picked state plays.
 TEST_F(AnimatorTest, FramesThatOnlyMoveTimeOnShowWhatFullFramesShow) {
     for (int i = 0; i < 4; ++i) {
         platform::RgbaImage img;
@@ -447,25 +449,40 @@ TEST_F(AnimatorTest, FramesThatOnlyMoveTimeOnShowWhatFullFramesShow) {
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary).write(bytes->data(), std::streamsize(bytes->size()));
     }
-    auto controller = [](bool ticking) {
+    const json scale = {{"property", "localScale"}, {"keys", {{0, {1, 1, 1}}, {0.2, {2, 2, 1}}}}};
+    const json green = {{"property", "color.g"}, {"keys", {{0, 1}, {0.05, 0.25}, {0.15, 0.5}}}};
+    const json alpha = {{"property", "color.a"}, {"keys", {{0, 1}, {0.2, 0.5}}}};
+    const json swap = {{"property", "sprite"}, {"keys", {{0, "Sprites/spin_3"}, {0.1, "Sprites/spin_1"}, {0.1, "Sprites/spin_0"}}}};
+    const json shineOff = {{"path", "Shine"}, {"property", "active"}, {"keys", {{0.05, false}, {0.15, true}}}};
+    const std::vector<json> pops = {
+        {scale, green},     // numbers, one a single channel
+        {green, alpha},     // two curves on one target
+        {swap, shineOff},   // stepped keys only, two sharing a time
+    };
+    json popCurves;
+    auto controller = [&](bool ticking) {
         const json tick = ticking ? json{{{"time", 0}, {"function", "Tick"}}} : json::array();
         const json spin = {{"loop", true}, {"length", 0.5}, {"events", tick},
             {"curves", {{{"property", "sprite"}, {"keys", {{0, "Sprites/spin_0"}, {0.125, "Sprites/spin_1"}, {0.3, "Sprites/spin_2"},
                                                           {0.375, "Sprites/spin_3"}}}},
                         {{"path", "Shine"}, {"property", "active"}, {"keys", {{0, true}, {0.2, false}}}},
                         {{"property", "localScale"}, {"keys", {{0.1, {1, 1, 1}}}}}}}};
-        const json pop = {{"length", 0.2}, {"curves", {{{"property", "localScale"}, {"keys", {{0, {1, 1, 1}}, {0.2, {2, 2, 1}}}}}}},
+        const json pop = {{"length", 0.2}, {"curves", popCurves},
                           {"events", {{{"time", 0.1}, {"function", "Step"}, {"parameter", 1}}}}};
         const json tint = {{"loop", true}, {"length", 0.4}, {"events", tick},
                            {"curves", {{{"property", "color"}, {"keys", {{0.25, {0, 0, 1, 1}}}}}}}};
-        return json{
-            {"parameters", {{{"name", "pick"}, {"type", "Trigger"}}, {{"name", "pace"}, {"type", "Float"}, {"default", 1}}}},
-            {"layers", {{{"name", "Base Layer"}, {"states", {
+        json layers = {{{"name", "Base Layer"}, {"states", {
                             {{"name", "Spin"}, {"clip", spin}, {"speedParameter", "pace"},
                              {"transitions", {{{"to", "Pop"}, {"conditions", {{{"parameter", "pick"}}}}}}}},
                             {{"name", "Pop"}, {"clip", pop},
                              {"transitions", {{{"to", "Spin"}, {"hasExitTime", true}, {"exitTime", 1}, {"duration", 0.05}}}}}}}},
-                        {{"name", "Over"}, {"states", {{{"name", "Tint"}, {"clip", tint}}}}}}}};
+                        {{"name", "Over"}, {"states", {{{"name", "Tint"}, {"clip", tint}}}}}};
+        if (ticking)
+            layers.push_back({{"name", "Still"}, {"weight", 1},
+                              {"states", {{{"name", "Empty"}, {"clip", {{"loop", true}, {"length", 1}}}}}}});
+        return json{
+            {"parameters", {{{"name", "pick"}, {"type", "Trigger"}}, {{"name", "pace"}, {"type", "Float"}, {"default", 1}}}},
+            {"layers", layers}};
     };
     struct Twin {
         Animator* a;
@@ -478,41 +495,48 @@ TEST_F(AnimatorTest, FramesThatOnlyMoveTimeOnShowWhatFullFramesShow) {
         auto* body = a->gameObject().AddComponent<render::SpriteRenderer>();
         return Twin{a, probe, body, GameObject::Create("Shine", &a->gameObject())};
     };
-    Twin fast = make(false), full = make(true);
-    // Frame -> what both get before it.
-    const std::vector<std::pair<int, std::function<void(Animator&)>>> script = {
-        {30, [](Animator& a) { a.speed = 1.7f; }},
-        {45, [](Animator& a) { a.SetFloat("pace", 0.5f); }},
-        {60, [](Animator& a) { a.SetTrigger("pick"); }},
-        {90, [](Animator& a) { a.SetLayerWeight(1, 1); }},
-        {100, [](Animator&) { Time::SetTimeScale(0); }},
-        {106, [](Animator&) { Time::SetTimeScale(1); }},
-        {112, [](Animator& a) { a.Play("Spin", 0, 0.9f); }},
-        {120, [](Animator& a) { a.speed = -1; }},
-        {135, [](Animator& a) { a.speed = 1; }},
-        {140, [](Animator& a) { a.SetLayerWeight(1, 0); }},
-        {150, [](Animator& a) { a.gameObject().SetActive(false); }},
-        {152, [](Animator& a) { a.gameObject().SetActive(true); }},
-        {160, [&](Animator& a) { a.controller = Controller(controller(&a == full.a)); }},
-    };
-    std::size_t next = 0;
-    for (int frame = 0; frame < 200; ++frame) {
-        for (; next < script.size() && script[next].first == frame; ++next)
-            for (Twin* t : {&fast, &full})
-                if (t->a->gameObject().activeSelf() || frame == 152) script[next].second(*t->a);
-        Step(1, frame % 3 == 0 ? 0.0137 : 0.02);
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        ASSERT_EQ(State(fast.a), State(full.a));
-        ASSERT_EQ(fast.a->GetCurrentAnimatorStateInfo(0).normalizedTime, full.a->GetCurrentAnimatorStateInfo(0).normalizedTime);
-        ASSERT_EQ(fast.a->GetCurrentAnimatorStateInfo(1).normalizedTime, full.a->GetCurrentAnimatorStateInfo(1).normalizedTime);
-        ASSERT_EQ(fast.body->sprite, full.body->sprite);
-        ASSERT_EQ(fast.body->color, full.body->color);
-        ASSERT_EQ(fast.shine->activeSelf(), full.shine->activeSelf());
-        ASSERT_EQ(fast.a->transform().localScale(), full.a->transform().localScale());
-        ASSERT_EQ(fast.probe->calls, full.probe->calls);
+    for (const json& curves : pops) {
+        SCOPED_TRACE(curves.dump());
+        popCurves = curves;
+        Twin fast = make(false), full = make(true);
+        // Frame -> what both get before it.
+        const std::vector<std::pair<int, std::function<void(Animator&)>>> script = {
+            {30, [](Animator& a) { a.speed = 1.7f; }},
+            {45, [](Animator& a) { a.SetFloat("pace", 0.5f); }},
+            {60, [](Animator& a) { a.SetTrigger("pick"); }},
+            {90, [](Animator& a) { a.SetLayerWeight(1, 1); }},
+            {100, [](Animator&) { Time::SetTimeScale(0); }},
+            {106, [](Animator&) { Time::SetTimeScale(1); }},
+            {112, [](Animator& a) { a.Play("Spin", 0, 0.9f); }},
+            {120, [](Animator& a) { a.speed = -1; }},
+            {135, [](Animator& a) { a.speed = 1; }},
+            {140, [](Animator& a) { a.SetLayerWeight(1, 0); }},
+            {150, [](Animator& a) { a.gameObject().SetActive(false); }},
+            {152, [](Animator& a) { a.gameObject().SetActive(true); }},
+            {160, [&](Animator& a) { a.controller = Controller(controller(&a == full.a)); }},
+        };
+        std::size_t next = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            for (; next < script.size() && script[next].first == frame; ++next)
+                for (Twin* t : {&fast, &full})
+                    if (t->a->gameObject().activeSelf() || frame == 152) script[next].second(*t->a);
+            Step(1, frame % 3 == 0 ? 0.0137 : 0.02);
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            ASSERT_EQ(State(fast.a), State(full.a));
+            ASSERT_EQ(fast.a->GetCurrentAnimatorStateInfo(0).normalizedTime, full.a->GetCurrentAnimatorStateInfo(0).normalizedTime);
+            ASSERT_EQ(fast.a->GetCurrentAnimatorStateInfo(1).normalizedTime, full.a->GetCurrentAnimatorStateInfo(1).normalizedTime);
+            ASSERT_EQ(fast.body->sprite, full.body->sprite);
+            ASSERT_EQ(fast.body->color, full.body->color);
+            ASSERT_EQ(fast.shine->activeSelf(), full.shine->activeSelf());
+            ASSERT_EQ(fast.a->transform().localScale(), full.a->transform().localScale());
+            ASSERT_EQ(fast.probe->calls, full.probe->calls);
+        }
+        EXPECT_FALSE(fast.probe->calls.empty());
+        EXPECT_TRUE(fast.body->sprite);
+        GameObject::Destroy(&fast.a->gameObject());
+        GameObject::Destroy(&full.a->gameObject());
+        Step(1, 0.02);
     }
-    EXPECT_FALSE(fast.probe->calls.empty());
-    EXPECT_TRUE(fast.body->sprite);
     EXPECT_EQ(log->Lines(), std::vector<std::string>{});
 }
 
