@@ -149,6 +149,16 @@ void JourneyTest::Boot() {
     ASSERT_TRUE(app->Boot());
 }
 
+void JourneyTest::Quit() {
+    if (!app) return;
+    app->world().SendApplicationQuit();
+    for (auto& hook : app->shutdownHooks) hook();
+    app.reset();
+    // what is still waiting for the disk now would die with the process
+    EXPECT_EQ(engine::BackgroundFileWriter::Pending(), 0u) << "saves left unwritten when the app ended";
+    ResetRunState();
+}
+
 void JourneyTest::Frames(int n) {
     for (int i = 0; i < n; ++i) app->Step();
 }

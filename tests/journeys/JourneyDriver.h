@@ -27,8 +27,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Boots the app; `dataFrom` keeps an earlier run's data folder (a later start).
+    // Boots the app over the journey's data folder.
     void Boot();
+    // The player closes the app (its quit notifications, then its end); the next Boot is a
+    // later start, a new process with nothing kept in memory.
+    void Quit();
     void Frames(int n);
     // Runs frames until `done` holds, up to `maxFrames`; false when it never held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);

@@ -14,6 +14,7 @@
 #include "engine/core/Files.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,22 @@ void WriteProgress(const std::filesystem::path& file, const std::vector<std::pai
 
 class LevelJourney : public JourneyTest {
 protected:
+    // The stars drawn among the children of a card or of the end pane, and its score as drawn.
+    static int StarsDrawn(engine::Transform& holder) {
+        int n = 0;
+        for (engine::Transform* child : holder.children()) {
+            if (child->gameObject().name().rfind("Star", 0) != 0) continue;
+            const auto r = ScreenRect(child->gameObject());  // an unearned star may be there at no size
+            if (r && r->width > 1 && r->height > 1) ++n;
+        }
+        return n;
+    }
+    static std::string ScoreDrawn(engine::Transform& holder) {
+        engine::Transform* score = holder.Find("Score");
+        auto* text = score && ScreenRect(score->gameObject()) ? score->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text : std::string();
+    }
+
     // A returning Swiftail player with these levels finished, at the second chapter's level select.
     void AtSwiftailsSecondChapter(const std::vector<std::pair<std::string, bool>>& finished) {
         WriteProgress(dir / "data/leveldatacollection.json", finished);
@@ -100,6 +117,59 @@ TEST_F(LevelJourney, RegularLevelPausesResumesGoesHomeAndReplaysFromTheEndPane) 
     Frames(5);
     EXPECT_FALSE(EndPaneShown());
     EXPECT_TRUE(Drawn("PauseButton"));
+}
+
+// What a finished level leaves behind outlasts closing the app, from its level select or in
+// the middle of the next level: a later start skips the tutorial, and the level's card shows
+// the stars and the score its end pane showed.
+TEST_F(LevelJourney, FinishedLevelsOutlastClosingTheApp) {
+    ThroughTutorial();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(TapObject(*CardPlayButtons().at(0)));
+    ASSERT_TRUE(WaitForScene("level_swiftail_02", 60 * 12));
+    Frames(5);
+    ASSERT_TRUE(PlayToEndPane());
+    Frames(60 * 4);
+    engine::Transform* pane = engine::GameObject::Find("EndLevelPane")->transform().Find("DefaultContent");
+    ASSERT_NE(pane, nullptr);
+    const int stars = StarsDrawn(*pane);
+    const std::string score = ScoreDrawn(*pane);
+    ASSERT_GE(stars, 1);
+    ASSERT_NE(score, "");
+    ASSERT_NE(score, "0");
+    ASSERT_TRUE(Tap("ContinueButton"));
+    ASSERT_TRUE(WaitForScene("LevelSelect", 60 * 8));
+    Frames(60);
+
+    auto levelSelectAfterALaterStart = [this] {
+        Quit();
+        ToHeroSelect(false);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Tap("Hero Swiftail"));
+        ASSERT_TRUE(WaitForScene("ChapterSelect", 60 * 3)) << "the tutorial is asked for again";
+        Frames(30);
+        ASSERT_TRUE(Tap("CardChapter1"));
+        ASSERT_TRUE(WaitForScene("LevelSelect", 60));
+        Frames(60);
+    };
+    for (const bool inLevel : {false, true}) {
+        SCOPED_TRACE(inLevel ? "closed in a level" : "closed on the level select");
+        if (inLevel) {
+            // the next level, closed while it is played
+            ASSERT_TRUE(TapObject(*CardPlayButtons().at(1)));
+            ASSERT_TRUE(WaitForScene("level_swiftail_03", 60 * 12));
+            Frames(60 * 5);
+            ASSERT_TRUE(Drawn("PauseButton"));
+        }
+        levelSelectAfterALaterStart();
+        if (HasFatalFailure()) return;
+        const auto cards = CardPlayButtons();
+        ASSERT_GE(cards.size(), 2u);
+        engine::Transform& card = *cards[0]->transform().parent();
+        EXPECT_EQ(StarsDrawn(card), stars);
+        EXPECT_EQ(ScoreDrawn(card), score);
+        EXPECT_EQ(StarsDrawn(*cards[1]->transform().parent()), 0);
+    }
 }
 
 } // namespace
