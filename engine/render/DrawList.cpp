@@ -122,12 +122,31 @@ void DrawList::AddTriangles(const SortKey& key, const std::vector<Vertex>& verti
     items_.push_back(it);
 }
 
+namespace {
+bool Before(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.depth > b.depth;
+}
+} // namespace
+
+void DrawList::SortBy(const std::vector<std::uint64_t>& ranks) {
+    const size_t n = items_.size();
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) order_[i] = {items_[i].key, static_cast<std::uint32_t>(i)};
+    std::stable_sort(order_.begin(), order_.end(), [&](const Keyed& a, const Keyed& b) {
+        if (Before(a.key, b.key)) return true;
+        if (Before(b.key, a.key)) return false;
+        return ranks[a.index] < ranks[b.index];
+    });
+    scratch_.clear();
+    scratch_.reserve(n);
+    for (const Keyed& k : order_) scratch_.push_back(items_[k.index]);
+    items_.swap(scratch_);
+}
+
 void DrawList::Sort() {
-    auto before = [](const SortKey& a, const SortKey& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
-    };
+    const auto& before = Before;
     const size_t n = items_.size();
     bool sorted = true;
     for (size_t i = 1; sorted && i < n; ++i) sorted = !before(items_[i].key, items_[i - 1].key);

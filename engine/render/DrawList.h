@@ -79,6 +79,8 @@ public:
 
     // Stable sort by key: equal keys keep the order they were added in.
     void Sort();
+    // Sorted by key, equal keys by rank (one for each item), equal ranks as added.
+    void SortBy(const std::vector<std::uint64_t>& ranks);
 
     const std::vector<Item>& items() const { return items_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }

@@ -54,19 +54,62 @@ void RenderSystem::Add(Camera& camera) {
 }
 void RenderSystem::Remove(Camera& camera) { Erase(cameras_, camera); }
 void RenderSystem::Add(Renderer& renderer) {
-    Erase(renderers_, renderer);
-    renderers_.emplace_back(&renderer);
+    if (renderer.drawRank_ != 0) Remove(renderer);
+    renderer.drawRank_ = nextRank_++;
+    renderers_.push_back({Ref<Renderer>(&renderer), renderer.drawRank_, {}, {&renderer, &renderer.gameObject(), &renderer.transform()}});
+    inOrder_ = false;
 }
-void RenderSystem::Remove(Renderer& renderer) { Erase(renderers_, renderer); }
+void RenderSystem::Remove(Renderer& renderer) {
+    // Taking one out leaves the others in order.
+    const std::uint64_t rank = renderer.drawRank_;
+    renderer.drawRank_ = 0;
+    if (rank == 0) return;
+    for (size_t i = 0; i < renderers_.size(); ++i)
+        if (renderers_[i].rank == rank) {
+            renderers_.erase(renderers_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+namespace {
+constexpr size_t kFetchAhead = 6;
+void Fetch(const void* at, int offset) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(static_cast<const char*>(at) + offset);
+#else
+    (void)at;
+    (void)offset;
+#endif
+}
+bool Before(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.depth > b.depth;
+}
+} // namespace
+
+void RenderSystem::PutInOrder() {
+    for (auto& o : renderers_)
+        if (Renderer* r = o.renderer.get()) o.key = r->Key();
+    std::sort(renderers_.begin(), renderers_.end(), [](const Ordered& a, const Ordered& b) {
+        if (Before(a.key, b.key)) return true;
+        if (Before(b.key, a.key)) return false;
+        return a.rank < b.rank;
+    });
+    inOrder_ = true;
+}
+
+void RenderSystem::FindLiveCameras() {
+    Compact(cameras_);
+    liveCameras_.clear();
+    for (auto& c : cameras_)
+        if (c->IsLive()) liveCameras_.push_back(c.get());
+    std::stable_sort(liveCameras_.begin(), liveCameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
 
 std::vector<Camera*> RenderSystem::Cameras() {
-    Compact(cameras_);
-    std::vector<Camera*> out;
-    out.reserve(cameras_.size());
-    for (auto& c : cameras_)
-        if (c->IsLive()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
+    FindLiveCameras();
+    return liveCameras_;
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -99,23 +142,67 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& camera, bool cleared
         device.Fill(screen, camera.backgroundColor, false);
     }
     list_.Clear();
+    if (!inOrder_) PutInOrder();
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
     const Camera::DrawMapping map = camera.Mapping();
-    for (auto& r : renderers_) {
-        Renderer* renderer = r.get();
+    // Collected in last frame's order; the items' keys tell whether that order still holds.
+    collected_.clear();
+    bool sorted = true;
+    SortKey last{};
+    std::uint64_t lastRank = 0;
+    const size_t count = renderers_.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kFetchAhead < count) {
+            const auto& f = renderers_[k + kFetchAhead].fields;
+            Fetch(f[0], 0);
+            Fetch(f[0], 64);
+            Fetch(f[0], 128);
+            Fetch(f[0], 176);
+            Fetch(f[1], 96);
+            Fetch(f[2], 56);
+            Fetch(f[2], 104);
+        }
+        const Ordered& o = renderers_[k];
+        Renderer* renderer = o.renderer.get();
         if (!renderer || !renderer->IsLive()) continue;
         int layer = renderer->gameObject().layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+        const auto first = static_cast<std::uint32_t>(list_.items().size());
         renderer->CollectMapped(camera, map, list_);
+        const auto& items = list_.items();
+        if (items.size() == first) continue;
+        if (sorted)
+            for (size_t i = first; i < items.size(); ++i) {
+                const SortKey& key = items[i].key;
+                if (!collected_.empty() || i > first)
+                    if (Before(key, last) || (!Before(last, key) && o.rank < lastRank)) sorted = false;
+                last = key;
+                lastRank = o.rank;
+            }
+        collected_.emplace_back(o.rank, first);
     }
-    list_.Sort();
+    if (!sorted) {
+        // Sorted as if collected in the order the renderers came: by key, then rank.
+        const size_t n = list_.items().size();
+        itemRanks_.resize(n);
+        for (size_t k = 0; k < collected_.size(); ++k) {
+            const size_t end = k + 1 < collected_.size() ? collected_[k + 1].second : n;
+            std::fill(itemRanks_.begin() + std::ptrdiff_t(collected_[k].second), itemRanks_.begin() + std::ptrdiff_t(end),
+                      collected_[k].first);
+        }
+        list_.SortBy(itemRanks_);
+        inOrder_ = false;
+    }
     device.Draw(list_, &screen);
     device.SetClip(nullptr);
 }
 
 void RenderSystem::DrawScene(RenderDevice& device) {
-    Compact(renderers_);
-    const auto cameras = Cameras();
+    // Renderers destroyed without being disabled.
+    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ordered& o) { return !o.renderer; }),
+                     renderers_.end());
+    FindLiveCameras();
+    const auto& cameras = liveCameras_;
     // One pass over the target's pixels, not two: a first camera that fills a target
     // without bars is the clear, in its own colour; otherwise bars and gaps are black.
     bool firstIsClear = false;

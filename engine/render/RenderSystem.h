@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -64,8 +65,27 @@ private:
     // cleared: the target already holds the camera's background (DrawScene's clear).
     void DrawCamera(RenderDevice& device, Camera& camera, bool cleared);
 
+    // The renderers in drawing order: by sort key, equal keys in the order they were added
+    // (rank). Kept across frames; a frame whose items come out of order is sorted as a whole
+    // and the renderers put in order again before the next.
+    struct Ordered {
+        Ref<Renderer> renderer;
+        std::uint64_t rank = 0;
+        SortKey key;
+        // Where its fields lie, only to fetch them ahead of use: scenes keep them apart on
+        // the heap, and the frame's pixels have pushed them out of the nearer caches.
+        const void* fields[3] = {};
+    };
+    void PutInOrder();
+    void FindLiveCameras();
+
     std::vector<Ref<Camera>> cameras_;
-    std::vector<Ref<Renderer>> renderers_;
+    std::vector<Camera*> liveCameras_;
+    std::vector<Ordered> renderers_;
+    bool inOrder_ = true;
+    std::uint64_t nextRank_ = 1;
+    std::vector<std::uint64_t> itemRanks_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> collected_;  // rank, first item
     std::vector<OverlayEntry> overlays_;
     int nextOverlay_ = 1;
     SDL_Renderer* target_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -44,7 +45,9 @@ protected:
     SortKey Key(float depth) const { return {sortingLayerIndex(), sortingOrder, depth}; }
 
 private:
+    friend class RenderSystem;
     int FindLayerIndex() const;
+    std::uint64_t drawRank_ = 0;  // the render system's rank for it; 0 while not drawn
     std::string sortingLayerName_ = "Default";
     mutable int layerIndex_ = -1;
     Material material_;
