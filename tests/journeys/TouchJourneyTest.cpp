@@ -31,6 +31,8 @@ protected:
         config.dataDir = (dir / "data").string();
         config.width = 640;
         config.height = 480;
+        // SDL's window-less video driver, whatever display the tests run beside
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         app = std::make_unique<engine::app::App>(config);
         ASSERT_FALSE(app->headless()) << "no window could be opened";
         ASSERT_TRUE(app->Boot());
@@ -77,6 +79,11 @@ protected:
             Frames(1);
             if (each) each();
         }
+    }
+
+    void TearDown() override {
+        JourneyTest::TearDown();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
 
     SDL_FingerID finger = 0;
