@@ -39,16 +39,14 @@ class StopSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(StopSignal, AHeadlessGameQuitsAndWritesItsFiles) {
     TempFolder dir;
-    const fs::path log = dir.Path() / "log", data = dir.Path() / "data";
-    testsupport::SpawnSetup setup;
-    setup.output = log.string();
+    const fs::path data = dir.Path() / "data", events = data / "analytics.jsonl";
     // a run that would last for hours on its own
     const pid_t pid = testsupport::Spawn(
-        {std::string(GAME_BINARY_DIR) + "/game", "--headless", "--frames", "100000000", "--data-dir", data.string()},
-        setup);
+        {std::string(GAME_BINARY_DIR) + "/game", "--headless", "--frames", "100000000", "--data-dir", data.string()});
     ASSERT_GT(pid, 0);
-    // on the landing screen its music plays, so the sound device is open
-    const bool landed = Within(60s, [&] { return ReadAll(log).find("Screen - Landing") != std::string::npos; });
+    // on the landing screen its music plays, so the sound device is open; what a release
+    // build tells is in its analytics file, as it logs nothing
+    const bool landed = Within(60s, [&] { return ReadAll(events).find("\"Screen\":\"Landing\"") != std::string::npos; });
     ::kill(pid, GetParam());
     int status = -1;
     const bool ended = Within(20s, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
@@ -59,8 +57,7 @@ TEST_P(StopSignal, AHeadlessGameQuitsAndWritesItsFiles) {
     ASSERT_TRUE(landed) << "the landing screen never came";
     ASSERT_TRUE(ended) << "the game went on after signal " << GetParam();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_NE(ReadAll(log).find("Application_Quit - Landing"), std::string::npos) << "no quit notification";
-    EXPECT_NE(ReadAll(data / "analytics.jsonl").find("\"app_quit\""), std::string::npos);
+    EXPECT_NE(ReadAll(events).find("\"Application_Quit\":\"Landing\""), std::string::npos) << "no quit notification";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT),
