@@ -1,6 +1,7 @@
 // One software-rendered 1920x1080 frame of 2,000 sprites and 200 text labels.
 //   BM_SoftwareFrame          the engine's frame (sprites, labels, sprite size in pixels);
-//                             0/0: the clear alone
+//                             0/0: the clear alone; 2,000 sprites of 2 px: next to no pixels,
+//                             so mostly the engine's own work a sprite beside the clear
 //   BM_SdlBlitFloor           SDL's own blending blit of the same 2,000 pictures
 //   BM_FrameVersusBlit        the engine's frame of 2,000 sprites against SDL blitting the
 //                             same sprites (the same pictures, rectangles and order) onto the
@@ -325,7 +326,7 @@ void BM_SdlBlitFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlBlitFloor)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Args({0, 0, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->Args({2000, 200, 64})->Args({2000, 200, 48})->Args({2000, 200, 32})->Args({2000, 0, 64})->Args({0, 200, 64})->Args({0, 0, 64})->Args({2000, 0, 2})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,15 +12,20 @@ void DrawList::Clear() {
     texts_.clear();
     keepAlive_.clear();
     recentKept_.fill(nullptr);
+    lastKept_ = nullptr;
 }
 
 void DrawList::Keep(const std::shared_ptr<SpriteImage>& image) {
     // Scenes take turns among a few pictures; those already kept are skipped, without
     // copying the shared pointer again.
+    if (lastKept_ == image.get()) return;
     for (const SpriteImage* kept : recentKept_)
-        if (kept == image.get()) return;
+        if (kept == image.get()) {
+            lastKept_ = kept;
+            return;
+        }
     keepAlive_.push_back(image);
-    recentKept_[nextKept_] = image.get();
+    recentKept_[nextKept_] = lastKept_ = image.get();
     nextKept_ = (nextKept_ + 1) % recentKept_.size();
 }
 

@@ -100,6 +100,7 @@ private:
     std::vector<std::shared_ptr<SpriteImage>> keepAlive_;
     std::array<const SpriteImage*, 8> recentKept_{};
     std::size_t nextKept_ = 0;
+    const SpriteImage* lastKept_ = nullptr;
 };
 
 } // namespace engine::render

@@ -147,11 +147,13 @@ void RenderDevice::Blit(SDL_Surface* picture, Mods& mods, std::uint32_t modulati
         from.h = y1 - from.y;
     }
     if ((src && (src->w <= 0 || src->h <= 0)) || from.w <= 0 || from.h <= 0) return;
-    // The renderer takes the destination as floats.
-    dst = {int(float(dst.x)), int(float(dst.y)), int(float(dst.w)), int(float(dst.h))};
+    // The renderer takes the destination as floats, which hold every whole number up to 2^24.
+    const auto exact = [](int v) { return unsigned(v) + (1u << 24) <= (2u << 24); };
+    if (!exact(dst.x) || !exact(dst.y) || !exact(dst.w) || !exact(dst.h))
+        dst = {int(float(dst.x)), int(float(dst.y)), int(float(dst.w)), int(float(dst.h))};
     if (dst.w <= 0 || dst.h <= 0 || dst.x >= target_->w || dst.y >= target_->h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
         return;
-    BeforeDirect();
+    if (queued_ || !targetClipSet_) BeforeDirect();
     ++counters_.blits;
     if (modulation != mods.modulation || blend != mods.blend) {
         SetSurfaceMods(picture, modulation, blend);

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -52,10 +53,13 @@ void SpriteRenderer::CollectMapped(const Camera& camera, const Camera::DrawMappi
     const float fy = mirrorY ? 1 - sprite->pivot.y : sprite->pivot.y;
     // Cull on a circle around the pivot that holds the rectangle at any angle.
     const Rect& view = map.view;
-    const float reach = std::sqrt(w * w + h * h);
-    if (p.pivot.x + reach < view.x || p.pivot.x - reach > view.xMax() || p.pivot.y + reach < view.y ||
-        p.pivot.y - reach > view.yMax())
-        return;
+    const auto outside = [&](float reach) {
+        return p.pivot.x + reach < view.x || p.pivot.x - reach > view.xMax() || p.pivot.y + reach < view.y ||
+               p.pivot.y - reach > view.yMax();
+    };
+    // The circle's radius is at least the longer side (a hair less here, for rounding): a
+    // pivot that near the view needs no square root.
+    if (outside(0.99999f * std::max(w, h)) && outside(std::sqrt(w * w + h * h))) return;
     const float ppu = map.pixelsPerUnit;
     Vector2 at = map.ToDraw(p.pivot);
     const float pw = w * ppu, ph = h * ppu;
