@@ -260,6 +260,17 @@ std::vector<GameObject*> JourneyTest::CardPlayButtons() {
     return out;
 }
 
+GameObject* JourneyTest::ActiveCoverStart() {
+    GameObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (GameObject* go : AllDrawn("StartButton")) {
+        auto r = ScreenRect(*go);
+        const float d = std::abs(r->x + r->width / 2 - kScreenW / 2);
+        if (d < bestDistance) bestDistance = d, best = go;
+    }
+    return best;
+}
+
 void JourneyTest::ToHeroSelect(bool firstStart) {
     Boot();
     ASSERT_EQ(Scene(), "Splash");

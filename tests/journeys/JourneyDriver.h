@@ -91,6 +91,8 @@ protected:
     void ThroughTutorial();
     // The level cards' play buttons on the level select, in reading order.
     static std::vector<engine::GameObject*> CardPlayButtons();
+    // The start button of the cover in the middle of the cover flow's row: the active one.
+    static engine::GameObject* ActiveCoverStart();
 
     // Outside pages the app asked the system to open.
     std::vector<std::string> links;

@@ -120,8 +120,8 @@ TEST_F(LevelJourney, RegularLevelPausesResumesGoesHomeAndReplaysFromTheEndPane) 
 }
 
 // What a finished level leaves behind outlasts closing the app, from its level select or in
-// the middle of the next level: a later start skips the tutorial, and the level's card shows
-// the stars and the score its end pane showed.
+// the middle of the next level: a later start skips the tutorial, the level's card shows the
+// stars and the score its end pane showed, and the next level is unlocked.
 TEST_F(LevelJourney, FinishedLevelsOutlastClosingTheApp) {
     ThroughTutorial();
     if (HasFatalFailure()) return;
@@ -170,6 +170,15 @@ TEST_F(LevelJourney, FinishedLevelsOutlastClosingTheApp) {
         EXPECT_EQ(ScoreDrawn(card), score);
         EXPECT_EQ(StarsDrawn(*cards[1]->transform().parent()), 0);
     }
+    // and the next level stays unlocked: the cover flow's row stands on it, and its start
+    // button takes the tap
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(60);
+    engine::GameObject* next = ActiveCoverStart();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(TapObject(*next));
+    EXPECT_TRUE(WaitForScene("level_swiftail_03", 60 * 12));
 }
 
 } // namespace

@@ -15,21 +15,7 @@
 namespace journey {
 namespace {
 
-class ScreensJourney : public JourneyTest {
-protected:
-// The start button of the cover in the middle of the row: the active one.
-static engine::GameObject* ActiveCoverStart() {
-    engine::GameObject* best = nullptr;
-    float bestDistance = 1e9f;
-    for (engine::GameObject* go : AllDrawn("StartButton")) {
-        auto r = ScreenRect(*go);
-        const float d = std::abs(r->x + r->width / 2 - 960);
-        if (d < bestDistance) bestDistance = d, best = go;
-    }
-    return best;
-}
-
-};
+class ScreensJourney : public JourneyTest {};
 
 TEST_F(ScreensJourney, CoverFlowIsReachedFromTheLevelSelectStartsALevelAndGoesBack) {
     ThroughTutorial();
