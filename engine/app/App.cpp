@@ -23,6 +23,7 @@
 #include <charconv>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 
 namespace engine::app {
 namespace fs = std::filesystem;
@@ -30,27 +31,30 @@ namespace {
 
 App* g_app = nullptr;
 
-// Ctrl-C or a kill asks the loop to stop, so that it quits the way closing the window does
-// (quit notifications, pending saves written). SDL's own handlers turn these into an event
-// that a headless run never reads, which left it deaf to both.
+// Ctrl-C, a kill or the terminal closing asks the loop to stop, so that it quits the way
+// closing the window does (quit notifications, pending saves written). SDL's own handlers
+// turn the first two into an event that a headless run never reads, which left it deaf.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 struct StopSignals {
-    struct sigaction oldInt {}, oldTerm {};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction old[std::size(kSignals)] {};
     StopSignals() {
         g_stopSignal = 0;
         struct sigaction sa {};
         sa.sa_handler = OnStopSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESETHAND;  // a second one ends the process at once
-        sigaction(SIGINT, &sa, &oldInt);
-        sigaction(SIGTERM, &sa, &oldTerm);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], &sa, &old[i]);
+            // one that was ignored (a run under nohup) stays ignored
+            if (old[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &old[i], nullptr);
+        }
     }
     ~StopSignals() {
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGTERM, &oldTerm, nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &old[i], nullptr);
     }
 };
 

@@ -1,11 +1,12 @@
-// Ctrl-C or a kill stops a running game the way closing its window does: it quits through its
-// quit notifications and leaves with its files written.
+// Ctrl-C, a kill or its terminal closing stops a running game the way closing its window does:
+// it quits through its quit notifications and leaves with its files written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,7 @@ TEST_P(StopSignal, AHeadlessGameQuitsAndWritesItsFiles) {
     EXPECT_NE(ReadAll(events).find("\"Application_Quit\":\"Landing\""), std::string::npos) << "no quit notification";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Interrupt"; });
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
