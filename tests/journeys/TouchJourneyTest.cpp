@@ -1,5 +1,6 @@
 // The game in a window whose screen is touched: SDL's finger events, letterboxed to the
-// window's shape, reach the buttons where they are drawn and make the hero jump.
+// window's shape, reach the buttons where they are drawn and make the hero jump, but not
+// when they land on a button.
 #include "tests/journeys/JourneyDriver.h"
 
 #include <SDL.h>
@@ -96,23 +97,31 @@ TEST_F(TouchJourney, FingersPauseAndResumeALevelAndMakeTheHeroJump) {
     RunFor(1.0);
     engine::GameObject* hero = engine::GameObject::FindWithTag("Hero");
     ASSERT_NE(hero, nullptr);
+    auto* body = hero->GetComponent<engine::physics::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    // the highest the hero comes in 0.4 s of play, above where it stands now
+    auto rise = [&] {
+        const float from = hero->transform().position().y;
+        float highest = from;
+        RunFor(0.4, [&] { highest = std::max(highest, hero->transform().position().y); });
+        return highest - from;
+    };
+    auto stand = [&] { return RunUntil([&] { return std::abs(body->velocity().y) < 0.01f; }, 100000); };
 
+    // standing, the pause button pauses and resumes; the taps on it are no jumps
+    ASSERT_TRUE(stand()) << "the hero never stood";
     ASSERT_TRUE(FingerTap("PauseButton"));
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     EXPECT_TRUE(Drawn("HomeButton"));
     ASSERT_TRUE(FingerTap("PauseButton"));
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(Drawn("HomeButton"));
+    EXPECT_LT(rise(), 0.3f) << "a tap on the pause button made the hero jump";
 
     // on the ground, a tap in the middle of the screen lifts the hero off it
-    auto* body = hero->GetComponent<engine::physics::Rigidbody2D>();
-    ASSERT_NE(body, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return std::abs(body->velocity().y) < 0.01f; }, 100000)) << "the hero never stood";
-    const float ground = hero->transform().position().y;
+    ASSERT_TRUE(stand()) << "the hero never stood";
     FingerTapAt({960, 540}, 0);
-    float highest = ground;
-    RunFor(0.4, [&] { highest = std::max(highest, hero->transform().position().y); });
-    EXPECT_GT(highest, ground + 0.5f) << "the hero did not jump";
+    EXPECT_GT(rise(), 0.5f) << "the hero did not jump";
 }
 
 } // namespace
