@@ -39,7 +39,7 @@ void Animator::Reset() {
         return;
     }
     for (const auto& p : controller->parameters()) params_.push_back(p.value);
-    layers_.resize(controller->layers().size());
+    layers_.Assign(controller->layers().size());
     for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].weight = controller->layers()[i].weight;
     Bind();
     for (std::size_t i = 0; i < layers_.size(); ++i)
@@ -350,7 +350,7 @@ void Animator::NoteApplied() {
     for (LayerState& ls : layers_) ls.coastFrom = ls.coastTo = 0;
     // A value that never equals itself is written again every time.
     for (const Binding& b : bindings_)
-        if (b.usable && b.last != b.last) return;
+        if (b.usable && !Same(b.last, b.last)) return;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         LayerState& ls = layers_[l];
         if (ls.next >= 0) return;
@@ -408,7 +408,7 @@ void Animator::NoteCoastSpan(LayerState& ls) const {
     if (!(tn >= ls.quietFrom && tn < ls.quietTo)) return;
     // Below the limit x's whole loops are n's, so its clip time is worked out as
     // SampleSeconds would.
-    const float start = ls.shownLoop ? std::floor(n) : 0.f;
+    const float start = ls.shownLoop ? Floor(n) : 0.f;
     const float limit = ls.shownLoop ? start + 1 : inf;
     auto clipTime = [&](float x) { return (ls.shownLoop ? x - start : std::min(x, 1.f)) * ls.shownLength; };
     float to = limit;
@@ -474,11 +474,11 @@ bool Animator::BlendAlone() {
         if (stepped) v.step = &c.StepKeyAt(after);
         else c.EvaluateAt(t, after, c.channel < 0 ? v.v.data() : &v.v[static_cast<std::size_t>(c.channel)]);
         for (std::size_t k = 0; k < 4; ++k) v.v[k] = b.rest[k] + (v.v[k] - b.rest[k]) * 1.f;
-        if (!(b.written && v.step == b.lastStep && v.v == b.last)) Write(target, v);
+        if (!(b.written && v.step == b.lastStep && Same(v.v, b.last))) Write(target, v);
         b.written = true;
         b.last = v.v;
         b.lastStep = v.step;
-        unequal |= b.last != b.last;
+        unequal |= !Same(b.last, b.last);
     }
     // As NoteApplied, whose other findings stand: the other layers show nothing.
     if (unequal) {
@@ -536,7 +536,7 @@ void Animator::Blend() {
         if (!b.usable) continue;
         const Value& v = blend_[i];
         // A value the animator wrote last frame and would write again is left as it is.
-        if (v.touched && b.written && v.step == b.lastStep && v.v == b.last) continue;
+        if (v.touched && b.written && v.step == b.lastStep && Same(v.v, b.last)) continue;
         if (v.touched || b.written) Write(i, v);
         b.written = v.touched;
         b.last = v.v;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,10 +119,20 @@ private:
     float Advance(int layer, int state, float dt) const;  // normalised time gone in dt
     // Samples a state's clip at a normalised time into `out`.
     void SampleInto(int layer, int state, float normalized, std::vector<Value>& out) const;
+    // std::floor to the bit, without the library call the build's instruction set needs for it.
+    static float Floor(float x) {
+        if (!(std::fabs(x) < 2147483648.f)) return std::floor(x);
+        float f = static_cast<float>(static_cast<std::int32_t>(x));
+        if (f > x) f -= 1.f;  // exact: an x that is not whole lies within 2^23 of zero
+        return f == x ? x : f;  // a whole x (minus zero too) is its own floor
+    }
     // The clip time a clip is sampled at.
     static float SampleSeconds(bool loop, float length, float normalized) {
-        const float n = loop ? normalized - std::floor(normalized) : std::min(normalized, 1.f);
+        const float n = loop ? normalized - Floor(normalized) : std::min(normalized, 1.f);
         return n * length;
+    }
+    static bool Same(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
     }
     // Blends every layer and writes the result to the objects.
     void Apply();
@@ -143,12 +154,49 @@ private:
     float StateLength(const AnimatorController::State& s) const;
     bool WarnOnce(const std::string& key, const std::string& line) const;
 
+    // The first few layers live inside the animator, so a frame finds them beside its other
+    // fields instead of in a block of their own; more go to the heap.
+    template <std::size_t N>
+    class Layers {
+    public:
+        Layers() = default;
+        Layers(const Layers&) = delete;
+        Layers& operator=(const Layers&) = delete;
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        LayerState& operator[](std::size_t i) { return data_[i]; }
+        const LayerState& operator[](std::size_t i) const { return data_[i]; }
+        LayerState* begin() { return data_; }
+        LayerState* end() { return data_ + size_; }
+        const LayerState* begin() const { return data_; }
+        const LayerState* end() const { return data_ + size_; }
+        void clear() { Assign(0); }
+        // n layers as they start.
+        void Assign(std::size_t n) {
+            more_.clear();
+            if (n <= N) {
+                for (std::size_t i = 0; i < n; ++i) inline_[i] = LayerState{};
+                data_ = inline_.data();
+            } else {
+                more_.assign(n, LayerState{});
+                data_ = more_.data();
+            }
+            size_ = n;
+        }
+
+    private:
+        LayerState* data_ = inline_.data();
+        std::size_t size_ = 0;
+        std::array<LayerState, N> inline_{};
+        std::vector<LayerState> more_;
+    };
+
     // The members a coasting frame reads come first, beside the public ones.
     const AnimatorController* readyFor_ = nullptr;
     // Set by PrepareCoast; cleared by anything that changes parameters, states or weights.
     bool coasting_ = false;
     bool appliedValid_ = false;  // the layers' shown states hold what the last Apply blended
-    std::vector<LayerState> layers_;
+    Layers<2> layers_;
     bool resetOnEnable_ = false;
     const AnimatorController* boundFor_ = nullptr;  // the controller bindings_ were made for
     std::vector<float> params_;
