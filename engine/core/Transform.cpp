@@ -9,10 +9,22 @@ namespace engine {
 namespace {
 
 // Local-to-parent mapping of a point: scale, then rotate about z, then translate.
+// cos and sin of an angle in radians; no turn (the common case) needs no library call.
+void Turn(float a, float& c, float& sn) {
+    if (a == 0) {
+        c = 1;
+        sn = a;  // sin keeps the sign of a zero
+        return;
+    }
+    c = std::cos(a);
+    sn = std::sin(a);
+}
+
 Vector3 Apply(const Transform& t, Vector3 p) {
     Vector3 s = t.localScale();
     float a = t.localEulerAngles().z * Mathf::Deg2Rad;
-    float c = std::cos(a), sn = std::sin(a);
+    float c, sn;
+    Turn(a, c, sn);
     float x = p.x * s.x, y = p.y * s.y;
     Vector3 lp = t.localPosition();
     return {lp.x + x * c - y * sn, lp.y + x * sn + y * c, lp.z + p.z * s.z};
@@ -22,7 +34,8 @@ Vector3 Unapply(const Transform& t, Vector3 p) {
     Vector3 lp = t.localPosition();
     float x = p.x - lp.x, y = p.y - lp.y, z = p.z - lp.z;
     float a = -t.localEulerAngles().z * Mathf::Deg2Rad;
-    float c = std::cos(a), sn = std::sin(a);
+    float c, sn;
+    Turn(a, c, sn);
     float rx = x * c - y * sn, ry = x * sn + y * c;
     Vector3 s = t.localScale();
     return {s.x != 0 ? rx / s.x : 0.f, s.y != 0 ? ry / s.y : 0.f, s.z != 0 ? z / s.z : 0.f};
@@ -37,16 +50,25 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
+    // The chain from the root down, on the stack for the usual few levels.
+    constexpr std::size_t kNear = 16;
+    const Transform* nearChain[kNear];
+    std::vector<const Transform*> farChain;
+    std::size_t n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n < kNear) nearChain[n] = t;
+        else farChain.push_back(t);
+        ++n;
+    }
     Vector3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = Unapply(**it, p);
+    for (std::size_t i = n; i-- > 0;) p = Unapply(i < kNear ? *nearChain[i] : *farChain[i - kNear], p);
     return p;
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const {
     float a = eulerAngles().z * Mathf::Deg2Rad;
-    float c = std::cos(a), s = std::sin(a);
+    float c, s;
+    Turn(a, c, s);
     return {local.x * c - local.y * s, local.x * s + local.y * c, local.z};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 namespace engine {
@@ -87,11 +88,17 @@ World::~World() {
     while (!subsystems_.empty()) {
         std::unique_ptr<Subsystem> last = std::move(subsystems_.back());
         subsystems_.pop_back();
+        foundSubsystems_.clear();
         last.reset();
     }
     g_current = previous_;
     // Saves made during the run's last frames reach the disk before the run is over.
     BackgroundFileWriter::Flush();
+}
+
+std::size_t World::NextSubsystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {

@@ -83,14 +83,21 @@ public:
 
     // --- subsystems ---
     template <class T> T& GetSubsystem() {
-        for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = FindSubsystem<T>()) return *t;
         subsystems_.push_back(std::make_unique<T>());
         return static_cast<T&>(*subsystems_.back());
     }
+    // The first subsystem that is a T. What a search found is kept by type, and holds while
+    // subsystems are only added (they go only when the world does).
     template <class T> T* FindSubsystem() const {
+        const std::size_t slot = SubsystemSlot<T>();
+        if (slot < foundSubsystems_.size() && foundSubsystems_[slot]) return static_cast<T*>(foundSubsystems_[slot]);
         for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= foundSubsystems_.size()) foundSubsystems_.resize(slot + 1, nullptr);
+                foundSubsystems_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -173,6 +180,12 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable std::vector<void*> foundSubsystems_;  // by SubsystemSlot, what FindSubsystem found
+    static std::size_t NextSubsystemSlot();
+    template <class T> static std::size_t SubsystemSlot() {
+        static const std::size_t slot = NextSubsystemSlot();
+        return slot;
+    }
     World* previous_ = nullptr;
 };
 
