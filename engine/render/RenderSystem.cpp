@@ -122,7 +122,7 @@ Camera* RenderSystem::MainCamera() const {
 }
 
 int RenderSystem::AddOverlay(int sortOrder, Overlay draw) {
-    overlays_.push_back({nextOverlay_, sortOrder, std::move(draw)});
+    overlays_.push_back({nextOverlay_, sortOrder, std::make_shared<const Overlay>(std::move(draw))});
     std::stable_sort(overlays_.begin(), overlays_.end(),
                      [](const OverlayEntry& a, const OverlayEntry& b) { return a.sortOrder < b.sortOrder; });
     return nextOverlay_++;
@@ -215,9 +215,12 @@ void RenderSystem::DrawScene(RenderDevice& device) {
     for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(device, *cameras[i], i == 0 && firstIsClear);
     if (overlays_.empty()) return;
     list_.Clear();
-    // Copies, as an overlay may add or remove overlays while drawing.
-    auto overlays = overlays_;
-    for (auto& o : overlays) o.draw(list_);
+    // Held apart, as an overlay may add or remove overlays while drawing: shared, so the
+    // frame copies no callbacks (nor what they hold).
+    drawing_.clear();
+    for (auto& o : overlays_) drawing_.push_back(o.draw);
+    for (auto& draw : drawing_) (*draw)(list_);
+    drawing_.clear();
     device.Draw(list_);
     device.SetClip(nullptr);
     list_.Clear();

@@ -61,7 +61,7 @@ public:
     void Remove(Renderer& renderer);
 
 private:
-    struct OverlayEntry { int id; int sortOrder; Overlay draw; };
+    struct OverlayEntry { int id; int sortOrder; std::shared_ptr<const Overlay> draw; };
     // cleared: the target already holds the camera's background (DrawScene's clear).
     void DrawCamera(RenderDevice& device, Camera& camera, bool cleared);
 
@@ -87,6 +87,7 @@ private:
     std::vector<std::uint64_t> itemRanks_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> collected_;  // rank, first item
     std::vector<OverlayEntry> overlays_;
+    std::vector<std::shared_ptr<const Overlay>> drawing_;
     int nextOverlay_ = 1;
     SDL_Renderer* target_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
