@@ -641,6 +641,7 @@ void World::RunRoutines(Phase phase) {
 void World::CleanRoutines() {
     if (routineDepth_ > 0) return;
     auto dead = [](const std::unique_ptr<Routine>& r) { return r->finished || r->stopped || !r->owner; };
+    if (std::none_of(routines_.begin(), routines_.end(), dead)) return;  // most frames: nothing to rebuild
     std::vector<std::unique_ptr<Routine>> keep;
     keep.reserve(routines_.size());
     std::vector<std::unique_ptr<Routine>> drop;

@@ -130,7 +130,8 @@ void Input::BeginFrame() {
     backDown_ = backUp_ = false;
     // Events of a finger (or of the back key) that must wait for the next frame hold back the
     // later ones of the same channel only.
-    std::deque<RawEvent> rest;
+    // Both stay empty, and so unallocated, in a frame where every event is taken.
+    std::vector<RawEvent> rest;
     std::vector<int> blocked;
     auto channel = [](const RawEvent& e) {
         return e.kind == Raw::BackDown || e.kind == Raw::BackUp ? -1 : e.finger;
