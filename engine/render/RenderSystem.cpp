@@ -90,7 +90,7 @@ bool Before(const SortKey& a, const SortKey& b) {
 
 void RenderSystem::PutInOrder() {
     for (auto& o : renderers_)
-        if (Renderer* r = o.renderer.get()) o.key = r->Key();
+        if (Renderer* r = o.renderer.get()) o.key = r->OrderKey();
     std::sort(renderers_.begin(), renderers_.end(), [](const Ordered& a, const Ordered& b) {
         if (Before(a.key, b.key)) return true;
         if (Before(b.key, a.key)) return false;

@@ -28,6 +28,16 @@ int Renderer::FindLayerIndex() const {
     return layerIndex_;
 }
 
+SortKey Renderer::OrderKey() const {
+    int layer = layerIndex_;
+    if (layer < 0) {
+        const auto& layers = ProjectSettings::Get().sortingLayers;
+        auto it = std::find(layers.begin(), layers.end(), sortingLayerName_);
+        layer = it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+    }
+    return {layer, sortingOrder, transform().position().z};
+}
+
 SortKey Renderer::Key() const { return {sortingLayerIndex(), sortingOrder, transform().position().z}; }
 
 void Renderer::OnEnable() { World::Current().GetSubsystem<RenderSystem>().Add(*this); }

@@ -47,6 +47,9 @@ protected:
 private:
     friend class RenderSystem;
     int FindLayerIndex() const;
+    // Key() without logging an unknown layer: the render system orders renderers it may not
+    // draw, and the warning comes when one is drawn.
+    SortKey OrderKey() const;
     std::uint64_t drawRank_ = 0;  // the render system's rank for it; 0 while not drawn
     std::string sortingLayerName_ = "Default";
     mutable int layerIndex_ = -1;

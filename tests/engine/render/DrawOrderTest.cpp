@@ -111,3 +111,20 @@ INSTANTIATE_TEST_SUITE_P(Changes, DrawOrderTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// Ordering renderers reads their layers, but only drawing one names a layer the project lacks.
+TEST_F(DrawOrderTest, AnUnknownLayerIsReportedOnceItsSpriteIsDrawn) {
+    Stack s = Build();
+    auto* away = rendertest::MakeSprite("away", {40, 0, 0}, {1, 1, 1, 1});
+    away->set_sortingLayerName("Nowhere");
+    Frame();
+    EXPECT_EQ(log->Count("Sorting layer 'Nowhere'"), 0);
+    away->transform().SetPosition({0, 0, 0});
+    Frame();
+    Frame();
+    EXPECT_EQ(log->Count("Sorting layer 'Nowhere'"), 1);
+}
+
+} // namespace
