@@ -83,7 +83,8 @@ private:
     std::vector<Camera*> liveCameras_;
     std::vector<Ordered> renderers_;
     bool inOrder_ = true;
-    std::uint64_t nextRank_ = 1;
+    // One count for every render system, so a rank names one renderer wherever it is looked up.
+    static inline std::uint64_t nextRank_ = 1;
     std::vector<std::uint64_t> itemRanks_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> collected_;  // rank, first item
     std::vector<OverlayEntry> overlays_;
