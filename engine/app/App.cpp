@@ -184,7 +184,10 @@ App::App(AppConfig config) : config_(std::move(config)) {
         ownsWebViews_ = true;
     }
     if (!config_.screenshot.empty())
-        shutdownHooks.push_back([this] { world_->GetSubsystem<render::RenderSystem>().SaveScreenshot(config_.screenshot); });
+        shutdownHooks.push_back([this] {
+            // a script asking for the picture learns from the exit code that there is none
+            if (!world_->GetSubsystem<render::RenderSystem>().SaveScreenshot(config_.screenshot)) exitCode_ = 1;
+        });
 }
 
 App::~App() {
@@ -284,7 +287,7 @@ int App::Run() {
     }
     world_->SendApplicationQuit();
     for (auto& hook : shutdownHooks) hook();
-    return 0;
+    return exitCode_;
 }
 
 } // namespace engine::app

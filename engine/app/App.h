@@ -50,7 +50,7 @@ public:
     static App* Current();
 
     // Loads the first scene (and the requested one), then runs frames until Quit or the frame
-    // limit. Returns the process exit code.
+    // limit. Returns the process exit code: 1 when the --screenshot could not be written.
     int Run();
     // Loads the first scene, or the requested scene after it; false when a scene is missing.
     bool Boot();
@@ -80,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    int exitCode_ = 0;
     bool sdlStarted_ = false;
     bool ownsWebViews_ = false;
     std::uint64_t lastCounter_ = 0;
