@@ -135,9 +135,7 @@ void JourneyTest::TearDown() {
     fs::remove_all(dir, ec);
 }
 
-void JourneyTest::Boot() {
-    app.reset();
-    engine::assets::Resources::ClearCache();
+engine::app::AppConfig JourneyTest::GameConfig() const {
     engine::app::AppConfig config;
     config.title = "Brackenfold";
     config.appName = "brackenfold";
@@ -145,7 +143,13 @@ void JourneyTest::Boot() {
     config.assetsDir = assetsDir;
     config.dataDir = (dir / "data").string();
     config.headless = true;
-    app = std::make_unique<engine::app::App>(config);
+    return config;
+}
+
+void JourneyTest::Boot() {
+    app.reset();
+    engine::assets::Resources::ClearCache();
+    app = std::make_unique<engine::app::App>(GameConfig());
     ASSERT_TRUE(app->Boot());
 }
 
@@ -269,6 +273,16 @@ GameObject* JourneyTest::ActiveCoverStart() {
         if (d < bestDistance) bestDistance = d, best = go;
     }
     return best;
+}
+
+void JourneyTest::StartActiveCover(const std::string& level) {
+    ASSERT_TRUE(Tap("CoverFlowButton"));
+    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
+    Frames(60);
+    GameObject* start = ActiveCoverStart();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(TapObject(*start));
+    EXPECT_TRUE(WaitForScene(level, 60 * 12));
 }
 
 void JourneyTest::ToHeroSelect(bool firstStart) {

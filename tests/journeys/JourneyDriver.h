@@ -27,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // How Boot starts the app: headless from the first scene, over the journey's data folder.
+    engine::app::AppConfig GameConfig() const;
     // Boots the app over the journey's data folder.
     void Boot();
     // The player closes the app (its quit notifications, then its end); the next Boot is a
@@ -93,6 +95,9 @@ protected:
     static std::vector<engine::GameObject*> CardPlayButtons();
     // The start button of the cover in the middle of the cover flow's row: the active one.
     static engine::GameObject* ActiveCoverStart();
+    // From the level select: the cover flow's button, then the active cover's start button,
+    // until the level opens.
+    void StartActiveCover(const std::string& level);
 
     // Outside pages the app asked the system to open.
     std::vector<std::string> links;

@@ -172,13 +172,7 @@ TEST_F(LevelJourney, FinishedLevelsOutlastClosingTheApp) {
     }
     // and the next level stays unlocked: the cover flow's row stands on it, and its start
     // button takes the tap
-    ASSERT_TRUE(Tap("CoverFlowButton"));
-    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
-    Frames(60);
-    engine::GameObject* next = ActiveCoverStart();
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(TapObject(*next));
-    EXPECT_TRUE(WaitForScene("level_swiftail_03", 60 * 12));
+    StartActiveCover("level_swiftail_03");
 }
 
 } // namespace

@@ -93,14 +93,8 @@ TEST_F(ScreensJourney, FinishingALevelUnlocksTheNextCover) {
     ASSERT_TRUE(Tap("ContinueButton"));
     ASSERT_TRUE(WaitForScene("LevelSelect", 60 * 8));
     Frames(60);
-    ASSERT_TRUE(Tap("CoverFlowButton"));
-    ASSERT_TRUE(WaitForScene("LevelCoverFlow", 60));
-    Frames(60);
     // the row now stands on level 3, unlocked: its start button takes the tap
-    engine::GameObject* next = ActiveCoverStart();
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(TapObject(*next));
-    EXPECT_TRUE(WaitForScene("level_swiftail_03", 60 * 12));
+    StartActiveCover("level_swiftail_03");
 }
 
 TEST_F(ScreensJourney, GameCompleteOpenedDirectlyShowsItsFiguresAndItsBackKeyLeaves) {

@@ -23,13 +23,9 @@ class TouchJourney : public JourneyTest {
 protected:
     // A window of 4:3 on a 16:9 game: bars above and below the picture.
     void BootInAWindow(const std::string& scene) {
-        engine::app::AppConfig config;
-        config.title = "Brackenfold";
-        config.appName = "brackenfold";
-        config.firstScene = "Splash";
+        engine::app::AppConfig config = GameConfig();
+        config.headless = false;
         config.scene = scene;
-        config.assetsDir = assetsDir;
-        config.dataDir = (dir / "data").string();
         config.width = 640;
         config.height = 480;
         // SDL's window-less video driver, whatever display the tests run beside
