@@ -16,25 +16,26 @@ void Renderer::set_sortingLayerName(std::string name) {
     layerIndex_ = -1;
 }
 
-int Renderer::FindLayerIndex() const {
+namespace {
+// The layer's place among the project's sorting layers; -1 when it is not one of them.
+int LayerIndexOf(const std::string& name) {
     const auto& layers = ProjectSettings::Get().sortingLayers;
-    auto it = std::find(layers.begin(), layers.end(), sortingLayerName_);
-    if (it == layers.end()) {
+    auto it = std::find(layers.begin(), layers.end(), name);
+    return it == layers.end() ? -1 : static_cast<int>(it - layers.begin());
+}
+} // namespace
+
+int Renderer::FindLayerIndex() const {
+    layerIndex_ = LayerIndexOf(sortingLayerName_);
+    if (layerIndex_ < 0) {
         Log::Warning("Sorting layer '" + sortingLayerName_ + "' of " + name() + " is not in the project settings");
         layerIndex_ = 0;
-    } else {
-        layerIndex_ = static_cast<int>(it - layers.begin());
     }
     return layerIndex_;
 }
 
 SortKey Renderer::OrderKey() const {
-    int layer = layerIndex_;
-    if (layer < 0) {
-        const auto& layers = ProjectSettings::Get().sortingLayers;
-        auto it = std::find(layers.begin(), layers.end(), sortingLayerName_);
-        layer = it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
-    }
+    const int layer = layerIndex_ >= 0 ? layerIndex_ : std::max(0, LayerIndexOf(sortingLayerName_));
     return {layer, sortingOrder, transform().position().z};
 }
 
